@@ -1,0 +1,32 @@
+// The machine's time zone as the schedule record needs it: the current bias and which case
+// holds, in the form the Windows zone query gives them.
+#ifndef SCHEDCONV_PLATFORM_TIMEZONE_H
+#define SCHEDCONV_PLATFORM_TIMEZONE_H
+
+namespace schedconv::platform {
+
+enum ZoneState : int {
+    kZoneNoDaylightSaving = 0,  // the zone observes no daylight saving: bias alone
+    kZoneStandard = 1,          // standard time in force: bias + standardBias
+    kZoneDaylight = 2,          // daylight time in force: bias + daylightBias
+    kZoneFailed = -1            // the query failed; any other value counts as failure too
+};
+
+// Minute counts with UTC = local time + bias.
+struct ZoneInformation {
+    int state;
+    int bias;
+    int standardBias;
+    int daylightBias;
+};
+
+// Asks the operating system now (on POSIX, the C library's zone data, honouring TZ).
+ZoneInformation QueryTimeZone();
+
+// Tests replace the query; nullptr restores the system's. Returns the previous replacement.
+using TimeZoneQuery = ZoneInformation (*)();
+TimeZoneQuery ReplaceTimeZoneQuery(TimeZoneQuery query);
+
+}  // namespace schedconv::platform
+
+#endif  // SCHEDCONV_PLATFORM_TIMEZONE_H

@@ -1,0 +1,50 @@
+// The rules that decide what a stored record means as a whole: shared by rendering and by
+// everything else that must agree with what the text shows.
+#ifndef SCHEDCONV_SCHEDCONV_RECORDRULES_H
+#define SCHEDCONV_SCHEDCONV_RECORDRULES_H
+
+#include <climits>
+#include <cstdint>
+
+namespace schedconv::rules {
+
+constexpr int kMinFreq = 1;
+constexpr int kMaxFreq = 10080;  // one week of minutes
+constexpr int kMinDay = 1;
+constexpr int kMaxDay = 7;
+constexpr int kMinMinute = 0;
+constexpr int kMaxMinute = 1440;  // 24:00
+constexpr int kMinGMT = -720;     // GMT-12:00
+constexpr int kMaxGMT = 780;      // GMT+13:00
+constexpr int kMinutesPerDay = 1440;
+constexpr int kMinutesPerHour = 60;
+constexpr int kDaysPerWeek = 7;
+
+// Complete and in range, with the setters' bounds; the offset counts only with the flag set.
+constexpr bool IsValidRecord(int freq, int startDay, int endDay, int startMin, int endMin,
+                             bool gmtTime, int gmtMin) {
+    return freq >= kMinFreq && freq <= kMaxFreq && startDay >= kMinDay && startDay <= kMaxDay &&
+           endDay >= kMinDay && endDay <= kMaxDay && startMin >= kMinMinute &&
+           startMin <= kMaxMinute && endMin >= kMinMinute && endMin <= kMaxMinute &&
+           (!gmtTime || (gmtMin >= kMinGMT && gmtMin <= kMaxGMT));
+}
+
+// The start day follows the end day directly: the range covers the week. Days in range only.
+constexpr bool IsWholeWeek(int startDay, int endDay) {
+    return endDay % kDaysPerWeek + 1 == startDay;
+}
+
+// The start follows the end directly, or equals it (24:00 counting as 00:00): the window
+// covers the day. Minutes in range only.
+constexpr bool IsWholeDay(int startMin, int endMin) {
+    return (endMin + 1) % kMinutesPerDay == startMin || endMin % kMinutesPerDay == startMin;
+}
+
+// A 64-bit result brought into 32 bits without wrapping.
+constexpr int Saturate(std::int64_t value) {
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+}  // namespace schedconv::rules
+
+#endif  // SCHEDCONV_SCHEDCONV_RECORDRULES_H

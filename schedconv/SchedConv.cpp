@@ -1,0 +1,425 @@
+#include "schedconv/SchedConv.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "catalogue/Catalogue.h"
+#include "diag/Assertion.h"
+#include "module/Module.h"
+#include "platform/TimeZone.h"
+#include "schedconv/RecordRules.h"
+#include "schedconv/TextFormat.h"
+#include "schedconv/TextScan.h"
+
+using schedconv::catalogue::LoadText;
+using schedconv::text::FormatArg;
+using schedconv::text::MatchField;
+using schedconv::text::ScanTarget;
+using schedconv::text::Trim;
+namespace rules = schedconv::rules;
+
+// ---------------------------------------------------------------------------------------------
+// The record
+
+CSchedConv::CSchedConv()
+    : m_Freq(-1),
+      m_StartDay(static_cast<scWeekDay>(-1)),
+      m_EndDay(static_cast<scWeekDay>(-1)),
+      m_StartMin(-1),
+      m_EndMin(-1),
+      m_GMT_Min(scNoOffset),
+      m_GMT_Time(false),
+      m_LocalBias(scNoOffset) {
+    SetLocalBias(scSystemBias);
+}
+
+// Every field is given its value by exactly one setter, in the order that fixes the order of
+// the reports: offset, interval, first day, last day, start minute, end minute.
+CSchedConv::CSchedConv(int freq, scWeekDay startDay, scWeekDay endDay, int startMin, int endMin,
+                       bool gmtTime, int gmtMin, int localBias) {
+    SetGMT(gmtTime, gmtMin);
+    SetLocalBias(localBias);
+    SetFreq(freq);
+    SetStartDay(startDay);
+    SetEndDay(endDay);
+    SetStartMin(startMin);
+    SetEndMin(endMin);
+}
+
+// Starting from the unset values keeps every field defined when the parse gives up early.
+CSchedConv::CSchedConv(const char* text) : CSchedConv() { SetString(text); }
+
+CSchedConv::CSchedConv(const CSchedConv& other) = default;
+
+CSchedConv& CSchedConv::operator=(const CSchedConv& other) = default;
+
+CSchedConv::~CSchedConv() = default;
+
+int CSchedConv::GetFreq() const { return m_Freq; }
+
+void CSchedConv::SetFreq(int freq) {
+    SCHEDCONV_ASSERT(freq >= rules::kMinFreq);
+    SCHEDCONV_ASSERT(freq <= rules::kMaxFreq);
+    m_Freq = freq;
+}
+
+void CSchedConv::SetStartDay(scWeekDay day) {
+    SCHEDCONV_ASSERT(day >= rules::kMinDay);
+    SCHEDCONV_ASSERT(day <= rules::kMaxDay);
+    m_StartDay = day;
+}
+
+void CSchedConv::SetEndDay(scWeekDay day) {
+    SCHEDCONV_ASSERT(day >= rules::kMinDay);
+    SCHEDCONV_ASSERT(day <= rules::kMaxDay);
+    m_EndDay = day;
+}
+
+void CSchedConv::SetStartMin(int minute) {
+    SCHEDCONV_ASSERT(minute >= rules::kMinMinute);
+    SCHEDCONV_ASSERT(minute <= rules::kMaxMinute);
+    m_StartMin = minute;
+}
+
+void CSchedConv::SetEndMin(int minute) {
+    SCHEDCONV_ASSERT(minute >= rules::kMinMinute);
+    SCHEDCONV_ASSERT(minute <= rules::kMaxMinute);
+    m_EndMin = minute;
+}
+
+void CSchedConv::SetGMT(bool gmtTime, int gmtMin) {
+    m_GMT_Time = gmtTime;
+    if (gmtTime) {
+        SCHEDCONV_ASSERT(gmtMin >= rules::kMinGMT);
+        SCHEDCONV_ASSERT(gmtMin <= rules::kMaxGMT);
+        m_GMT_Min = gmtMin;
+    } else {
+        m_GMT_Min = scNoOffset;
+    }
+}
+
+int CSchedConv::GetGMT_Min() const { return m_GMT_Min; }
+
+bool CSchedConv::IsGMT_Time() const { return m_GMT_Time; }
+
+void CSchedConv::SetLocalBias(int bias) {
+    if (bias != scSystemBias) {
+        m_LocalBias = bias;
+        return;
+    }
+    using namespace schedconv::platform;
+    const ZoneInformation zone = QueryTimeZone();
+    const auto sum = [](int a, int b) { return rules::Saturate(std::int64_t{a} + b); };
+    switch (zone.state) {
+        case kZoneNoDaylightSaving:
+            m_LocalBias = zone.bias;
+            break;
+        case kZoneStandard:
+            m_LocalBias = sum(zone.bias, zone.standardBias);
+            break;
+        case kZoneDaylight:
+            m_LocalBias = sum(zone.bias, zone.daylightBias);
+            break;
+        default:
+            m_LocalBias = scNoOffset;
+            break;
+    }
+}
+
+int CSchedConv::GetLocalBias() const { return m_LocalBias; }
+
+// ---------------------------------------------------------------------------------------------
+// Local-time readout
+
+// Exact arithmetic in 64 bits: for stored values in range it is the same as stepping a day at
+// a time, and for any other value it cannot overflow.
+void CSchedConv::TranslateTime(scWeekDay schedDay, int schedMin, scWeekDay& localDay,
+                               int& localMin) const {
+    const std::int64_t minute = std::int64_t{schedMin} - m_GMT_Min - m_LocalBias;
+    std::int64_t days = minute / rules::kMinutesPerDay;
+    std::int64_t rest = minute % rules::kMinutesPerDay;
+    if (rest < 0) {
+        rest += rules::kMinutesPerDay;
+        --days;
+    }
+    const std::int64_t day = std::int64_t{schedDay} + days;
+    // Reduced with a remainder that takes the dividend's sign, as the week reduction is
+    // defined: a day count below -6 stays below 1.
+    localDay = static_cast<scWeekDay>((day + 6) % rules::kDaysPerWeek + 1);
+    localMin = static_cast<int>(rest);
+}
+
+scWeekDay CSchedConv::GetStartDay(bool bLocalTime) const {
+    if (!(bLocalTime && m_GMT_Time)) {
+        return m_StartDay;
+    }
+    scWeekDay day;
+    int minute;
+    TranslateTime(m_StartDay, m_StartMin, day, minute);
+    return day;
+}
+
+scWeekDay CSchedConv::GetEndDay(bool bLocalTime) const {
+    if (!(bLocalTime && m_GMT_Time)) {
+        return m_EndDay;
+    }
+    // Both days move with the start of the window.
+    scWeekDay day;
+    int minute;
+    TranslateTime(m_EndDay, m_StartMin, day, minute);
+    return day;
+}
+
+int CSchedConv::GetStartMin(bool bLocalTime) const {
+    if (!(bLocalTime && m_GMT_Time)) {
+        return m_StartMin;
+    }
+    scWeekDay day;
+    int minute;
+    TranslateTime(m_StartDay, m_StartMin, day, minute);
+    return minute;
+}
+
+int CSchedConv::GetEndMin(bool bLocalTime) const {
+    if (!(bLocalTime && m_GMT_Time)) {
+        return m_EndMin;
+    }
+    scWeekDay day;
+    int minute;
+    TranslateTime(m_EndDay, m_EndMin, day, minute);
+    return minute;
+}
+
+void CSchedConv::GetSchedule(int& frequency, scWeekDay& startDay, scWeekDay& endDay,
+                             int& startMin, int& endMin, bool bLocalTime) const {
+    if (bLocalTime && m_GMT_Time) {
+        TranslateTime(m_StartDay, m_StartMin, startDay, startMin);
+        int unusedMinute;
+        TranslateTime(m_EndDay, m_StartMin, endDay, unusedMinute);
+        scWeekDay unusedDay;
+        TranslateTime(m_EndDay, m_EndMin, unusedDay, endMin);
+    } else {
+        startDay = m_StartDay;
+        endDay = m_EndDay;
+        startMin = m_StartMin;
+        endMin = m_EndMin;
+    }
+    frequency = m_Freq;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rendering
+
+void CSchedConv::GetString(std::string& text) const {
+    [[maybe_unused]] const schedconv::module::OwnModuleContext context;
+    if (!rules::IsValidRecord(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin, m_GMT_Time,
+                              m_GMT_Min)) {
+        const std::string_view invalid = LoadText(IDS_INVALID_SCHEDULE);
+        text.assign(invalid.data(), invalid.size());
+        return;
+    }
+    schedconv::text::TextBuilder out;
+    constexpr int kHour = rules::kMinutesPerHour;
+
+    if (m_Freq < kHour) {
+        out.AppendFormat(LoadText(IDS_FREQ_MINUTES), {FormatArg::Integer(m_Freq)});
+    } else if (m_Freq % kHour == 0) {
+        out.AppendFormat(LoadText(IDS_FREQ_HOURS), {FormatArg::Integer(m_Freq / kHour)});
+    } else {
+        out.AppendFormat(LoadText(IDS_FREQ_HOURS_MINUTES),
+                         {FormatArg::Integer(m_Freq / kHour), FormatArg::Integer(m_Freq % kHour)});
+    }
+
+    const std::string_view separator = LoadText(IDS_FIELD_SEPARATOR);
+    out.Append(separator);
+    if (rules::IsWholeWeek(m_StartDay, m_EndDay)) {
+        out.Append(LoadText(IDS_ALL_WEEK));
+    } else if (m_StartDay == m_EndDay) {
+        out.Append(LoadText(IDS_DAY_BASE + m_StartDay));
+    } else {
+        out.AppendFormat(LoadText(IDS_DAY_RANGE),
+                         {FormatArg::Text(LoadText(IDS_DAY_BASE + m_StartDay)),
+                          FormatArg::Text(LoadText(IDS_DAY_BASE + m_EndDay))});
+    }
+
+    out.Append(separator);
+    if (rules::IsWholeDay(m_StartMin, m_EndMin)) {
+        out.Append(LoadText(IDS_ALL_DAY));
+    } else {
+        out.AppendFormat(LoadText(IDS_TIME_RANGE),
+                         {FormatArg::Integer(m_StartMin / kHour),
+                          FormatArg::Integer(m_StartMin % kHour),
+                          FormatArg::Integer(m_EndMin / kHour), FormatArg::Integer(m_EndMin % kHour)});
+    }
+
+    if (m_GMT_Time) {
+        out.Append(separator);
+        if (m_GMT_Min == 0) {
+            out.Append(LoadText(IDS_GMT));
+        } else {
+            const bool negative = m_GMT_Min < 0;
+            const std::string_view sign = LoadText(negative ? IDS_MINUS : IDS_PLUS);
+            const int offset = negative ? -m_GMT_Min : m_GMT_Min;
+            out.AppendFormat(LoadText(IDS_GMT_OFFSET),
+                             {FormatArg::Character(sign.empty() ? '\0' : sign.front()),
+                              FormatArg::Integer(offset / kHour),
+                              FormatArg::Integer(offset % kHour)});
+        }
+    }
+    out.AssignTo(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parsing
+
+namespace {
+
+// Records where the text was refused and gives the parser's failure result.
+int Refuse(CSchedConvParseResult& result, scParseCheck check, const char* base,
+           std::string_view part) {
+    result.m_Check = check;
+    result.m_Offset = static_cast<std::size_t>(part.data() - base);
+    result.m_Length = part.size();
+    return 1;
+}
+
+// The number that a one-character text reads as: its digit, or 0.
+int DigitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+
+}  // namespace
+
+// A check of the parser: reports from this line and gives up when the condition fails. Keep
+// each use on one line, so the report names the line of its own check.
+#define SCHEDCONV_REQUIRE(condition, check, part)                               \
+    do {                                                                        \
+        if (!(condition)) {                                                     \
+            ::schedconv::diag::ReportAssertion(__FILE__, __LINE__);             \
+            return Refuse(result, check, base, part);                           \
+        }                                                                       \
+    } while (false)
+
+int CSchedConv::SetString(const char* text) {
+    CSchedConvParseResult unused;
+    return SetString(text, unused);
+}
+
+// One pass from left to right over views of the text: fields are written as soon as they are
+// read, and nothing is copied.
+int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
+    [[maybe_unused]] const schedconv::module::OwnModuleContext context;
+    result = CSchedConvParseResult{};
+    const char* const base = text != nullptr ? text : "";
+    std::string_view rest(base);
+    const std::string_view end = rest.substr(rest.size());
+    const std::string_view delimiter = LoadText(IDS_FIELD_DELIMITER);
+
+    // The text exactly as passed, untrimmed.
+    const bool notInvalidText = rest != LoadText(IDS_INVALID_SCHEDULE);
+    SCHEDCONV_REQUIRE(notInvalidText, scInvalidTextCheck, rest);
+
+    std::size_t at = rest.find(delimiter);
+    bool splits = at != std::string_view::npos && at + delimiter.size() < rest.size();
+    SCHEDCONV_REQUIRE(splits, scFirstDelimiterCheck, end);
+    std::string_view field = Trim(rest.substr(0, at));
+    rest.remove_prefix(at + delimiter.size());
+
+    // The first two patterns write the interval itself, so a number they read stays in it
+    // even when the rest of the field does not match.
+    int hours = 0;
+    int minutes = 0;
+    if (MatchField(field, LoadText(IDS_FREQ_MINUTES), {ScanTarget::Integer(m_Freq)})) {
+    } else if (MatchField(field, LoadText(IDS_FREQ_HOURS), {ScanTarget::Integer(m_Freq)})) {
+        m_Freq = rules::Saturate(std::int64_t{m_Freq} * rules::kMinutesPerHour);
+    } else {
+        const bool interval =
+            MatchField(field, LoadText(IDS_FREQ_HOURS_MINUTES_IN),
+                       {ScanTarget::Integer(hours), ScanTarget::Integer(minutes)});
+        SCHEDCONV_REQUIRE(interval, scIntervalCheck, field);
+        m_Freq = rules::Saturate(std::int64_t{hours} * rules::kMinutesPerHour + minutes);
+    }
+
+    at = rest.find(delimiter);
+    splits = at != std::string_view::npos && at + delimiter.size() < rest.size();
+    SCHEDCONV_REQUIRE(splits, scSecondDelimiterCheck, end);
+    field = Trim(rest.substr(0, at));
+    rest.remove_prefix(at + delimiter.size());
+
+    std::string_view startToken;
+    std::string_view endToken;
+    const bool range = MatchField(field, LoadText(IDS_DAY_RANGE),
+                                  {ScanTarget::Token(startToken), ScanTarget::Token(endToken)});
+    if (!range && field == LoadText(IDS_ALL_WEEK)) {
+        m_StartDay = scMonday;
+        m_EndDay = scSunday;
+    } else {
+        if (!range) {
+            const bool singleDay =
+                MatchField(field, LoadText(IDS_SINGLE_DAY_IN), {ScanTarget::Token(startToken)});
+            SCHEDCONV_REQUIRE(singleDay, scDayFieldCheck, field);
+            endToken = startToken;
+        }
+        const std::string_view dayList = LoadText(IDS_DAY_LIST);
+        const std::size_t width = dayList.empty() ? 0 : DigitValue(dayList.back());
+        const bool startWidth = startToken.size() == width;
+        const bool endWidth = endToken.size() == width;
+        SCHEDCONV_REQUIRE(startWidth && endWidth, scDayNameWidthCheck, startWidth ? endToken : startToken);
+        const std::size_t startIndex = dayList.find(startToken);
+        SCHEDCONV_REQUIRE(startIndex != std::string_view::npos, scStartDayCheck, startToken);
+        m_StartDay = static_cast<scWeekDay>(startIndex / width + 1);
+        const std::size_t endIndex = dayList.find(endToken);
+        SCHEDCONV_REQUIRE(endIndex != std::string_view::npos, scEndDayCheck, endToken);
+        m_EndDay = static_cast<scWeekDay>(endIndex / width + 1);
+    }
+
+    // A further delimiter means a GMT field follows, even an empty one.
+    at = rest.find(delimiter);
+    std::string_view gmtField;
+    if (at == std::string_view::npos) {
+        field = Trim(rest);
+        m_GMT_Time = false;
+    } else {
+        field = Trim(rest.substr(0, at));
+        gmtField = Trim(rest.substr(at + delimiter.size()));
+        m_GMT_Time = true;
+    }
+    m_GMT_Min = scNoOffset;
+
+    int startHours = 0;
+    int startMinutes = 0;
+    int endHours = 0;
+    int endMinutes = 0;
+    if (MatchField(field, LoadText(IDS_TIME_RANGE_IN),
+                   {ScanTarget::Integer(startHours), ScanTarget::Integer(startMinutes),
+                    ScanTarget::Integer(endHours), ScanTarget::Integer(endMinutes)})) {
+        m_StartMin = rules::Saturate(std::int64_t{startHours} * rules::kMinutesPerHour + startMinutes);
+        m_EndMin = rules::Saturate(std::int64_t{endHours} * rules::kMinutesPerHour + endMinutes);
+    } else {
+        SCHEDCONV_REQUIRE(field == LoadText(IDS_ALL_DAY), scWindowCheck, field);
+        m_StartMin = 0;
+        m_EndMin = rules::kMaxMinute;
+    }
+
+    if (m_GMT_Time) {
+        if (gmtField == LoadText(IDS_GMT)) {
+            m_GMT_Min = 0;
+        } else {
+            char sign = '\0';
+            bool minusOnHours = false;
+            const bool offset = MatchField(
+                gmtField, LoadText(IDS_GMT_OFFSET_IN),
+                {ScanTarget::Character(sign), ScanTarget::Integer(hours, &minusOnHours),
+                 ScanTarget::Integer(minutes)});
+            SCHEDCONV_REQUIRE(offset, scGMTFieldCheck, gmtField);
+            // A minus typed on the hours ("GMT -05:30", "GMT+-05:30") means the whole offset
+            // is west, minutes included, as it does when it stands in the sign's place.
+            const std::int64_t hourMinutes = std::int64_t{hours} * rules::kMinutesPerHour;
+            std::int64_t value = minusOnHours ? -(-hourMinutes + minutes) : hourMinutes + minutes;
+            const std::string_view minus = LoadText(IDS_MINUS);
+            if (!minus.empty() && sign == minus.front()) {
+                value = -value;
+            }
+            m_GMT_Min = rules::Saturate(value);
+        }
+    }
+    return 0;
+}

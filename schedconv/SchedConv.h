@@ -1,0 +1,154 @@
+// SchedConv: one recurring schedule ("every N minutes, on these week days, in this daily
+// window, optionally in a fixed GMT-offset zone") held as a record of numbers, written and
+// read as a one-line text, and read in the local time of this machine.
+//
+// Example:
+//   CSchedConv s;
+//   if (s.SetString("Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00") == 0) {
+//       s.GetFreq();             // 5
+//       s.GetStartDay(false);    // scMonday
+//       s.GetStartMin(false);    // 480 (08:00 in the schedule's zone)
+//       s.GetStartMin(true);     // 420 on a machine at GMT+01:00 (bias -60)
+//   }
+//   std::string text;
+//   s.GetString(text);           // "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00"
+//
+// Out-of-range values given to a setter, and texts that cannot be read, raise one assertion
+// report each in the host's log service (<quarnlog/QuarnLog.h>); the value is stored anyway.
+#ifndef SCHEDCONV_SCHEDCONV_H
+#define SCHEDCONV_SCHEDCONV_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#if defined(SCHEDCONV_STATIC)
+#define SCHEDCONV_API
+#elif defined(_WIN32)
+#if defined(SCHEDCONV_BUILDING)
+#define SCHEDCONV_API __declspec(dllexport)
+#else
+#define SCHEDCONV_API __declspec(dllimport)
+#endif
+#else
+#define SCHEDCONV_API __attribute__((visibility("default")))
+#endif
+
+// Week days are numbered from Sunday = 1 to Saturday = 7 (not the 0-6 of the C library).
+// A scWeekDay holds any 32-bit value: -1 when unset, and any out-of-range day a setter stored.
+enum scWeekDay : std::int32_t {
+    scSunday = 1,
+    scMonday = 2,
+    scTuesday = 3,
+    scWednesday = 4,
+    scThursday = 5,
+    scFriday = 6,
+    scSaturday = 7
+};
+
+// In the GMT offset: the schedule has none. In the local bias: no bias was obtained.
+constexpr int scNoOffset = -721;
+// Argument to SetLocalBias (or the eight-argument constructor) to take the system's bias.
+constexpr int scSystemBias = -722;
+
+// The check that refused a schedule text, in the order the checks run.
+enum scParseCheck : std::int32_t {
+    scParseOK = 0,            // the whole text was read
+    scInvalidTextCheck,       // the text is the invalid-schedule text itself
+    scFirstDelimiterCheck,    // no field delimiter after the interval field, or nothing after it
+    scIntervalCheck,          // the interval field matches none of its patterns
+    scSecondDelimiterCheck,   // no field delimiter after the day field, or nothing after it
+    scDayFieldCheck,          // the day field is neither a range, the whole week nor one day
+    scDayNameWidthCheck,      // a day name has not the width of the catalogue's names
+    scStartDayCheck,          // the first day name is not a day name
+    scEndDayCheck,            // the last day name is not a day name
+    scWindowCheck,            // the window field is neither a time range nor the whole day
+    scGMTFieldCheck           // the GMT field is neither the zero offset nor an offset
+};
+
+// Why SetString refused a text: the failed check and the refused part, as a byte offset and
+// length within the text as passed (the trimmed field, the day name, or for a missing
+// delimiter the end of the text with length 0). After success: scParseOK, 0, 0.
+struct CSchedConvParseResult {
+    scParseCheck m_Check = scParseOK;
+    std::size_t m_Offset = 0;
+    std::size_t m_Length = 0;
+};
+
+class SCHEDCONV_API CSchedConv {
+public:
+    // Every schedule field unset (-1; GMT offset scNoOffset, flag clear); bias from the system.
+    CSchedConv();
+    // Stores every field through its setter, in the order GMT, bias, interval, first day, last
+    // day, start minute, end minute; so reports come in that order (the bias has no report).
+    CSchedConv(int freq, scWeekDay startDay, scWeekDay endDay, int startMin, int endMin,
+               bool gmtTime, int gmtMin, int localBias);
+    // Starts unset, takes the system's bias, then reads the text with SetString and drops the
+    // result: a text that cannot be read leaves only its assertion report as a trace.
+    explicit CSchedConv(const char* text);
+    // Copy and assignment copy all eight fields, the local bias included.
+    CSchedConv(const CSchedConv& other);
+    CSchedConv& operator=(const CSchedConv& other);
+    virtual ~CSchedConv();
+
+    // Interval in minutes; valid 1 to 10080 (one week).
+    int GetFreq() const;
+    void SetFreq(int freq);
+    // First and last day of the range, valid 1 to 7; a range may wrap past Saturday.
+    void SetStartDay(scWeekDay day);
+    void SetEndDay(scWeekDay day);
+    // Daily window in minutes after midnight, valid 0 to 1440 (1440 is 24:00).
+    void SetStartMin(int minute);
+    void SetEndMin(int minute);
+    // With gmtTime set the days and times are in the zone GMT + gmtMin minutes (valid -720 to
+    // 780, positive east); with it clear the offset is stored as scNoOffset, unchecked.
+    void SetGMT(bool gmtTime, int gmtMin);
+    int GetGMT_Min() const;
+    bool IsGMT_Time() const;
+    // The machine's bias, UTC = local time + bias; scSystemBias takes it from the system now
+    // (scNoOffset when the system gives none). Stored unchecked.
+    void SetLocalBias(int bias);
+    int GetLocalBias() const;
+
+    // Setters store every value; one outside its range raises one assertion report. Getters
+    // return what is stored. With bLocalTime true and the GMT flag set, the day and time
+    // getters give the schedule in local time (local = schedule - GMT offset - local bias):
+    // both days as translated at the start minute, each minute at its own day. Otherwise, and
+    // always for the interval, they give the stored values.
+    scWeekDay GetStartDay(bool bLocalTime) const;
+    scWeekDay GetEndDay(bool bLocalTime) const;
+    int GetStartMin(bool bLocalTime) const;
+    int GetEndMin(bool bLocalTime) const;
+    void GetSchedule(int& frequency, scWeekDay& startDay, scWeekDay& endDay, int& startMin,
+                     int& endMin, bool bLocalTime) const;
+
+    // Replaces text with the schedule text, such as
+    // "Every 1:30 hour(s), Sat - Sun, 22:00 - 06:00, GMT-05:30", or with
+    // "Invalid schedule data" when any field is unset or out of range. Never fails.
+    void GetString(std::string& text) const;
+
+    // Reads a schedule text (null reads as empty) into the record: 0 when the whole text was
+    // read, else 1 with one assertion report. Fields are written as they are read, with no
+    // range test, and keep their new values when a later field is refused. Numbers that do not
+    // fit 32 bits are stored saturated. The local bias is never touched.
+    int SetString(const char* text);
+    // The same, and also says which check refused the text and where.
+    int SetString(const char* text, CSchedConvParseResult& result);
+
+protected:
+    // Moves a day and minute of the schedule's zone into local time with both offsets,
+    // whatever the GMT flag: the minute ends in 0 to 1439, the day is reduced to the week.
+    void TranslateTime(scWeekDay schedDay, int schedMin, scWeekDay& localDay,
+                       int& localMin) const;
+
+    int m_Freq;
+    scWeekDay m_StartDay;
+    scWeekDay m_EndDay;
+    int m_StartMin;
+    int m_EndMin;
+    int m_GMT_Min;
+    bool m_GMT_Time;
+    int m_LocalBias;
+};
+
+#endif  // SCHEDCONV_SCHEDCONV_H

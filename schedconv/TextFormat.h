@@ -1,0 +1,56 @@
+// Formatted output for the schedule renderer: the subset of printf that the catalogue's
+// output patterns use, written into a buffer on the stack and independent of the C locale.
+//
+// Conversions: %d (with flags "-+ 0", a width and a precision: "%2.2d" gives at least two
+// digits), %s (a text; width and precision as printf), %c (one character) and %%. A
+// conversion whose argument is missing or of another kind writes nothing.
+#ifndef SCHEDCONV_SCHEDCONV_TEXTFORMAT_H
+#define SCHEDCONV_SCHEDCONV_TEXTFORMAT_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace schedconv::text {
+
+struct FormatArg {
+    enum class Kind { kInteger, kCharacter, kText };
+    Kind kind;
+    int integer;
+    std::string_view text;
+
+    static FormatArg Integer(int value) { return {Kind::kInteger, value, {}}; }
+    static FormatArg Character(char value) { return {Kind::kCharacter, value, {}}; }
+    static FormatArg Text(std::string_view value) { return {Kind::kText, 0, value}; }
+};
+
+// Text built on the stack; spills to the heap only past its fixed capacity.
+class TextBuilder {
+public:
+    TextBuilder() = default;
+    TextBuilder(const TextBuilder&) = delete;
+    TextBuilder& operator=(const TextBuilder&) = delete;
+
+    void Append(std::string_view text);
+    void Append(char c, std::size_t count = 1);
+    void AppendFormat(std::string_view pattern, const FormatArg* args, std::size_t count);
+    template <std::size_t N>
+    void AppendFormat(std::string_view pattern, const FormatArg (&args)[N]) {
+        AppendFormat(pattern, args, N);
+    }
+
+    std::string_view View() const;
+    // Replaces text's content; allocates only when text lacks the capacity.
+    void AssignTo(std::string& text) const;
+
+private:
+    static constexpr std::size_t kCapacity = 256;
+    char m_Local[kCapacity];
+    std::size_t m_Length = 0;
+    std::string m_Spill;  // used once the text outgrows m_Local
+    bool m_Spilled = false;
+};
+
+}  // namespace schedconv::text
+
+#endif  // SCHEDCONV_SCHEDCONV_TEXTFORMAT_H

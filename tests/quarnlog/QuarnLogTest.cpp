@@ -1,0 +1,174 @@
+// The log service: acquisitions, replacing the object while it is in use, and the stock log.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <quarnlog/QuarnLog.h>
+
+namespace {
+
+class CountingLog final : public CQuarnLogIfs {
+public:
+    void SetThreshold(int severity) override { threshold = severity; }
+    int GetThreshold() const override { return threshold; }
+    void Flush() override {}
+    void Log(const char*, int, int, const char*, ...) override { ++records; }
+    std::atomic<int> records{0};
+    int threshold = 0;
+};
+
+std::string ReadAll(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, n);
+    }
+    return text;
+}
+
+TEST(QuarnLog, NoObjectUntilTheHostInstallsOne) {
+    EXPECT_EQ(GetQuarnLogInstance(), nullptr);
+    DeleteQuarnLogInstance();  // holding nothing: no effect
+    CountingLog log;
+    EXPECT_EQ(SetQuarnLogInstance(&log), nullptr);
+    CQuarnLogIfs* got = GetQuarnLogInstance();
+    EXPECT_EQ(got, &log);
+    DeleteQuarnLogInstance();
+    EXPECT_EQ(SetQuarnLogInstance(nullptr), &log);
+    EXPECT_EQ(GetQuarnLogInstance(), nullptr);
+}
+
+TEST(QuarnLog, ReplacingWaitsForOtherThreadsThatHoldTheOldObject) {
+    CountingLog first;
+    CountingLog second;
+    SetQuarnLogInstance(&first);
+    std::atomic<bool> acquired{false};
+    std::atomic<bool> released{false};
+    std::thread reporter([&] {
+        CQuarnLogIfs* log = GetQuarnLogInstance();
+        acquired = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        log->Log(__FILE__, __LINE__, 3, "late");
+        released = true;
+        DeleteQuarnLogInstance();
+    });
+    while (!acquired) {
+        std::this_thread::yield();
+    }
+    // Only once the reporter is done with `first` may the host destroy it.
+    EXPECT_EQ(SetQuarnLogInstance(&second), &first);
+    EXPECT_TRUE(released);
+    EXPECT_EQ(first.records, 1);
+    reporter.join();
+    EXPECT_EQ(GetQuarnLogInstance(), &second);
+    DeleteQuarnLogInstance();
+    SetQuarnLogInstance(nullptr);
+}
+
+TEST(QuarnLog, AReleaseEndsTheAcquisitionOfTheObjectThatThreadGot) {
+    CountingLog first;
+    CountingLog second;
+    SetQuarnLogInstance(&first);
+    ASSERT_EQ(GetQuarnLogInstance(), &first);
+    // The holder itself replaces the object: it is not kept waiting for its own acquisition.
+    EXPECT_EQ(SetQuarnLogInstance(&second), &first);
+    DeleteQuarnLogInstance();  // ends the hold on `first`
+    std::thread other([] { EXPECT_EQ(SetQuarnLogInstance(nullptr) != nullptr, true); });
+    other.join();
+}
+
+TEST(QuarnLog, SwappingWhileManyThreadsReportNeverUsesAFreedObject) {
+    constexpr int kThreads = 8;
+    constexpr int kReports = 2000;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> reporters;
+    for (int t = 0; t < kThreads; ++t) {
+        reporters.emplace_back([&] {
+            for (int i = 0; i < kReports; ++i) {
+                if (CQuarnLogIfs* log = GetQuarnLogInstance()) {
+                    log->Log(__FILE__, __LINE__, 3, "report %d", i);
+                    DeleteQuarnLogInstance();
+                }
+            }
+        });
+    }
+    std::thread host([&] {
+        while (!stop) {
+            auto* log = new CountingLog;  // destroyed as soon as it is handed back
+            delete static_cast<CountingLog*>(SetQuarnLogInstance(log));
+        }
+        delete static_cast<CountingLog*>(SetQuarnLogInstance(nullptr));
+    });
+    for (std::thread& reporter : reporters) {
+        reporter.join();
+    }
+    stop = true;
+    host.join();
+    EXPECT_EQ(GetQuarnLogInstance(), nullptr);
+}
+
+TEST(StreamLog, WritesEachRecordAsOneLine) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    CQuarnStreamLog log(file);
+    log.Log("/src/a.cpp", 12, 3, "** %s **\n", "FAILED");
+    log.Log("/src/b.cpp", 7, 1, "two\nlines");
+    log.Flush();
+    EXPECT_EQ(ReadAll(file), "/src/a.cpp:12: error: ** FAILED **\n/src/b.cpp:7: info: two lines\n");
+    std::fclose(file);
+}
+
+TEST(StreamLog, DropsRecordsBelowTheThreshold) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    CQuarnStreamLog log(file);
+    log.SetThreshold(2);
+    EXPECT_EQ(log.GetThreshold(), 2);
+    log.Log("f", 1, 1, "dropped");
+    log.Log("f", 2, 2, "kept");
+    log.Flush();
+    EXPECT_EQ(ReadAll(file), "f:2: warning: kept\n");
+    std::fclose(file);
+}
+
+TEST(StreamLog, RecordsFromManyThreadsStayWhole) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    CQuarnStreamLog log(file);
+    constexpr int kThreads = 8;
+    constexpr int kRecords = 500;
+    const std::string payload(200, 'x');
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRecords; ++i) {
+                log.Log("file", t, 3, "%s", payload.c_str());
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    log.Flush();
+    const std::string text = ReadAll(file);
+    std::fclose(file);
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start)) {
+        const std::string line = text.substr(start, end - start);
+        ASSERT_EQ(line.substr(line.size() - payload.size()), payload);
+        ASSERT_EQ(line.rfind("file:", 0), 0u) << line;
+        ++lines;
+    }
+    EXPECT_EQ(start, text.size());
+    EXPECT_EQ(lines, static_cast<std::size_t>(kThreads * kRecords));
+}
+
+}  // namespace

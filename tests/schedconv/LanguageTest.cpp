@@ -1,0 +1,114 @@
+// Rendering and reading back, built once per catalogue: the same code serves every language.
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <schedconv/SchedConv.h>
+
+#include "support/RecordingLog.h"
+
+namespace {
+
+#if defined(SCHEDCONV_TEST_LANGUAGE_DE)
+constexpr const char* kExample = "Alle 5 Minute(n); Mo bis Fr; von 08:00 bis 17:00; UTC+02:00";
+constexpr const char* kAllWeekAllDay = "Alle 1:30 Stunde(n); ganze Woche; ganztags";
+constexpr const char* kSingleDay = "Alle 2 Stunde(n); Sa; ganztags; UTC";
+constexpr const char* kWrongWidth = "Alle 2 Stunde(n); Sam; ganztags";
+constexpr const char* kInvalid = "Ungueltiger Zeitplan";
+#else
+constexpr const char* kExample = "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00";
+constexpr const char* kAllWeekAllDay = "Every 1:30 hour(s), all week, all day";
+constexpr const char* kSingleDay = "Every 2 hour(s), Sat, all day, GMT";
+constexpr const char* kWrongWidth = "Every 2 hour(s), Sa, all day";
+constexpr const char* kInvalid = "Invalid schedule data";
+#endif
+
+scWeekDay Day(int day) { return static_cast<scWeekDay>(day); }
+
+std::string Render(const CSchedConv& s) {
+    std::string text;
+    s.GetString(text);
+    return text;
+}
+
+TEST(Language, RendersAndReadsTheExample) {
+    const CSchedConv s(5, scMonday, scFriday, 480, 1020, true, 120, 0);
+    EXPECT_EQ(Render(s), kExample);
+    CSchedConv back;
+    EXPECT_EQ(back.SetString(kExample), 0);
+    EXPECT_EQ(Render(back), kExample);
+    EXPECT_EQ(back.GetGMT_Min(), 120);
+}
+
+TEST(Language, AllWeekAndAllDayReadBackNormalised) {
+    const CSchedConv s(90, scThursday, scWednesday, 600, 599, false, 0, 0);
+    EXPECT_EQ(Render(s), kAllWeekAllDay);
+    CSchedConv back;
+    ASSERT_EQ(back.SetString(kAllWeekAllDay), 0);
+    EXPECT_EQ(back.GetStartDay(false), scMonday);
+    EXPECT_EQ(back.GetEndDay(false), scSunday);
+    EXPECT_EQ(back.GetStartMin(false), 0);
+    EXPECT_EQ(back.GetEndMin(false), 1440);
+    EXPECT_EQ(Render(back), kAllWeekAllDay);
+}
+
+TEST(Language, DayNamesHaveTheCatalogueWidth) {
+    CSchedConv s;
+    ASSERT_EQ(s.SetString(kSingleDay), 0);
+    EXPECT_EQ(s.GetStartDay(false), scSaturday);
+    EXPECT_EQ(s.GetEndDay(false), scSaturday);
+    CSchedConvParseResult result;
+    EXPECT_EQ(s.SetString(kWrongWidth, result), 1);
+    EXPECT_EQ(result.m_Check, scDayNameWidthCheck);
+}
+
+TEST(Language, TheInvalidTextIsNeverReadAsASchedule) {
+    EXPECT_EQ(Render(CSchedConv()), kInvalid);
+    RecordingLog log;
+    CSchedConv s;
+    CSchedConvParseResult result;
+    EXPECT_EQ(s.SetString(kInvalid, result), 1);
+    EXPECT_EQ(result.m_Check, scInvalidTextCheck);
+    EXPECT_EQ(log.Count(), 1u);
+}
+
+// Any valid record renders, reads back to the same values (but for the two normalisations)
+// with no report, and renders to the same text.
+TEST(Language, RandomValidRecordsRoundTrip) {
+    RecordingLog log;
+    std::mt19937 random(20261222);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int freq = pick(0, 3) == 0 ? pick(1, 10080) : pick(1, 130);
+        const int startDay = pick(1, 7);
+        const int endDay = pick(1, 7);
+        const int startMin = pick(0, 1440);
+        const int endMin = pick(0, 8) == 0 ? startMin : pick(0, 1440);
+        const bool gmt = pick(0, 1) == 1;
+        const int gmtMin = pick(0, 5) == 0 ? 0 : pick(-720, 780);
+        const int bias = pick(-900, 900);
+        const CSchedConv record(freq, Day(startDay), Day(endDay), startMin, endMin, gmt, gmtMin,
+                                bias);
+        const std::string text = Render(record);
+        SCOPED_TRACE(text);
+        CSchedConv back(1, scSunday, scSunday, 0, 0, false, 0, 4242);
+        ASSERT_EQ(back.SetString(text.c_str()), 0);
+        ASSERT_EQ(Render(back), text);
+
+        const bool wholeWeek = endDay % 7 + 1 == startDay;
+        const bool wholeDay = (endMin + 1) % 1440 == startMin || endMin % 1440 == startMin;
+        EXPECT_EQ(back.GetFreq(), freq);
+        EXPECT_EQ(back.GetStartDay(false), wholeWeek ? scMonday : startDay);
+        EXPECT_EQ(back.GetEndDay(false), wholeWeek ? scSunday : endDay);
+        EXPECT_EQ(back.GetStartMin(false), wholeDay ? 0 : startMin);
+        EXPECT_EQ(back.GetEndMin(false), wholeDay ? 1440 : endMin);
+        EXPECT_EQ(back.IsGMT_Time(), gmt);
+        EXPECT_EQ(back.GetGMT_Min(), gmt ? gmtMin : scNoOffset);
+        EXPECT_EQ(back.GetLocalBias(), 4242);
+    }
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+}  // namespace

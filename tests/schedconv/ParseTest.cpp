@@ -1,0 +1,317 @@
+// Reading schedule texts: results, the fields each check leaves written, reports, and where
+// a refused text was refused.
+#include <climits>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <schedconv/SchedConv.h>
+
+#include "support/RecordingLog.h"
+
+namespace {
+
+// Values no text below writes, so a field that keeps one was not written.
+constexpr int kFreq = 77, kStartDay = 4, kEndDay = 5, kStartMin = 100, kEndMin = 200,
+              kGMT = 300, kBias = 11;
+constexpr bool kGMTFlag = true;
+
+CSchedConv Prefilled() {
+    return CSchedConv(kFreq, static_cast<scWeekDay>(kStartDay), static_cast<scWeekDay>(kEndDay),
+                      kStartMin, kEndMin, kGMTFlag, kGMT, kBias);
+}
+
+struct Fields {
+    int freq, startDay, endDay, startMin, endMin;
+    bool gmtTime;
+    int gmtMin;
+};
+
+bool operator==(const Fields& a, const Fields& b) {
+    return a.freq == b.freq && a.startDay == b.startDay && a.endDay == b.endDay &&
+           a.startMin == b.startMin && a.endMin == b.endMin && a.gmtTime == b.gmtTime &&
+           a.gmtMin == b.gmtMin;
+}
+
+std::ostream& operator<<(std::ostream& out, const Fields& f) {
+    return out << "{" << f.freq << ", " << f.startDay << ", " << f.endDay << ", " << f.startMin
+               << ", " << f.endMin << ", " << f.gmtTime << ", " << f.gmtMin << "}";
+}
+
+Fields Read(const CSchedConv& s) {
+    return {s.GetFreq(),        s.GetStartDay(false), s.GetEndDay(false), s.GetStartMin(false),
+            s.GetEndMin(false), s.IsGMT_Time(),       s.GetGMT_Min()};
+}
+
+constexpr int K = -999999;  // "keeps the prefilled value"
+
+Fields Expect(int freq, int startDay, int endDay, int startMin, int endMin, int gmtTime,
+              int gmtMin) {
+    return {freq == K ? kFreq : freq,
+            startDay == K ? kStartDay : startDay,
+            endDay == K ? kEndDay : endDay,
+            startMin == K ? kStartMin : startMin,
+            endMin == K ? kEndMin : endMin,
+            gmtTime == K ? kGMTFlag : gmtTime != 0,
+            gmtMin == K ? kGMT : gmtMin};
+}
+
+struct Case {
+    const char* text;
+    int result;
+    Fields fields;
+};
+
+void Check(const Case& c) {
+    SCOPED_TRACE(c.text);
+    RecordingLog log;
+    CSchedConv s = Prefilled();
+    log.Clear();
+    EXPECT_EQ(s.SetString(c.text), c.result);
+    EXPECT_EQ(Read(s), c.fields);
+    EXPECT_EQ(s.GetLocalBias(), kBias);
+    EXPECT_EQ(log.Count(), c.result == 0 ? 0u : 1u);
+}
+
+constexpr int N = scNoOffset;
+
+TEST(Parse, TextsThatAreRead) {
+    const Case cases[] = {
+        {"Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00", 0,
+         Expect(5, 2, 6, 480, 1020, 1, 120)},
+        {"Every 1:30 hour(s), all week, all day", 0, Expect(90, 2, 1, 0, 1440, 0, N)},
+        {"Every 2 hour(s), Sat, all day, GMT", 0, Expect(120, 7, 7, 0, 1440, 1, 0)},
+        {"Every 2 hour(s), Sat, all day, GMT-05:30", 0, Expect(120, 7, 7, 0, 1440, 1, -330)},
+        // White space around fields and the text, or none.
+        {"Every 5 minute(s),Mon - Fri,08:00 - 17:00", 0, Expect(5, 2, 6, 480, 1020, 0, N)},
+        {" \t Every 5 minute(s) ,  Mon - Fri\n,08:00 - 17:00 , GMT  ", 0,
+         Expect(5, 2, 6, 480, 1020, 1, 0)},
+        // Numbers: no blank, no leading zeros, signs.
+        {"Every5minute(s), Sun, all day", 0, Expect(5, 1, 1, 0, 1440, 0, N)},
+        {"Every 1:05 hour(s), Sun, all day", 0, Expect(65, 1, 1, 0, 1440, 0, N)},
+        {"Every 0:45 hour(s), Sun, all day", 0, Expect(45, 1, 1, 0, 1440, 0, N)},
+        {"Every -5 minute(s), Sun, all day", 0, Expect(-5, 1, 1, 0, 1440, 0, N)},
+        {"Every +05 minute(s), Sun, all day", 0, Expect(5, 1, 1, 0, 1440, 0, N)},
+        // Left-over text that begins with a number is ignored.
+        {"Every 5 minute(s) 10, Sun, all day", 0, Expect(5, 1, 1, 0, 1440, 0, N)},
+        {"Every 5 minute(s) 10 apples, Sun, all day", 0, Expect(5, 1, 1, 0, 1440, 0, N)},
+        // Day fields.
+        {"Every 5 minute(s), Mon -Fri, all day", 0, Expect(5, 2, 6, 0, 1440, 0, N)},
+        {"Every 5 minute(s), Fri - Mon, all day", 0, Expect(5, 6, 2, 0, 1440, 0, N)},
+        {"Every 5 minute(s), Mon 5, all day", 0, Expect(5, 2, 2, 0, 1440, 0, N)},
+        {"Every 5 minute(s), unM, all day", 0, Expect(5, 1, 1, 0, 1440, 0, N)},
+        {"Every 5 minute(s), at3, all day", 0, Expect(5, 7, 7, 0, 1440, 0, N)},
+        // Window fields.
+        {"Every 5 minute(s), Mon, 8:00-17:00", 0, Expect(5, 2, 2, 480, 1020, 0, N)},
+        {"Every 5 minute(s), Mon, 08: 00 - 17:00", 0, Expect(5, 2, 2, 480, 1020, 0, N)},
+        {"Every 5 minute(s), Mon, 24:00 - 24:00", 0, Expect(5, 2, 2, 1440, 1440, 0, N)},
+        // Out-of-range numbers are stored as read.
+        {"Every 0 minute(s), Mon, 25:00 - 26:00, GMT+14:00", 0, Expect(0, 2, 2, 1500, 1560, 1, 840)},
+        // GMT fields.
+        {"Every 5 minute(s), Mon, all day, GMT=05:30", 0, Expect(5, 2, 2, 0, 1440, 1, 330)},
+        {"Every 5 minute(s), Mon, all day, GMT +02:00", 0, Expect(5, 2, 2, 0, 1440, 1, 120)},
+        {"Every 5 minute(s), Mon, all day, GMT+02:00 5", 0, Expect(5, 2, 2, 0, 1440, 1, 120)},
+        {"Every 5 minute(s), Mon, all day, GMT-05:30", 0, Expect(5, 2, 2, 0, 1440, 1, -330)},
+        // A minus on the hours makes the whole offset west, minutes included.
+        {"Every 5 minute(s), Mon, all day, GMT -05:30", 0, Expect(5, 2, 2, 0, 1440, 1, -330)},
+        {"Every 5 minute(s), Mon, all day, GMT+-05:30", 0, Expect(5, 2, 2, 0, 1440, 1, -330)},
+        {"Every 5 minute(s), Mon, all day, GMT -00:30", 0, Expect(5, 2, 2, 0, 1440, 1, -30)},
+    };
+    for (const Case& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(Parse, TextsThatAreRefusedAndWhatTheyLeaveWritten) {
+    const Case cases[] = {
+        // invalid text; with a blank in front it has no delimiter instead
+        {"Invalid schedule data", 1, Expect(K, K, K, K, K, K, K)},
+        {" Invalid schedule data", 1, Expect(K, K, K, K, K, K, K)},
+        // first delimiter
+        {"", 1, Expect(K, K, K, K, K, K, K)},
+        {"Every 5 minute(s)", 1, Expect(K, K, K, K, K, K, K)},
+        {"Every 5 minute(s),", 1, Expect(K, K, K, K, K, K, K)},
+        // interval: the number stays when the field begins with it
+        {"every 5 minute(s), Mon, all day", 1, Expect(K, K, K, K, K, K, K)},
+        {"Every 7 days, Mon, all day", 1, Expect(7, K, K, K, K, K, K)},
+        {"Every 5 minutes, Mon, all day", 1, Expect(5, K, K, K, K, K, K)},
+        {"Every 5 minute(s) now, Mon, all day", 1, Expect(5, K, K, K, K, K, K)},
+        // second delimiter
+        {"Every 5 minute(s), Mon", 1, Expect(5, K, K, K, K, K, K)},
+        {"Every 5 minute(s), Mon,", 1, Expect(5, K, K, K, K, K, K)},
+        // day field
+        {"Every 5 minute(s), Mon- Fri, all day", 1, Expect(5, K, K, K, K, K, K)},
+        {"Every 5 minute(s), All week, all day", 1, Expect(5, K, K, K, K, K, K)},
+        {"Every 5 minute(s), all  week, all day", 1, Expect(5, K, K, K, K, K, K)},
+        {"Every 5 minute(s), , all day", 1, Expect(5, K, K, K, K, K, K)},
+        // day-name width
+        {"Every 5 minute(s), Mon-Fri, all day", 1, Expect(5, K, K, K, K, K, K)},
+        {"Every 5 minute(s), Monday, all day", 1, Expect(5, K, K, K, K, K, K)},
+        // start day, end day
+        {"Every 5 minute(s), mon, all day", 1, Expect(5, K, K, K, K, K, K)},
+        {"Every 5 minute(s), Mon - fri, all day", 1, Expect(5, 2, K, K, K, K, K)},
+        // window: the GMT flag and offset are already written
+        {"Every 5 minute(s), Mon, 08 :00 - 17:00", 1, Expect(5, 2, 2, K, K, 0, N)},
+        {"Every 5 minute(s), Mon, All day, GMT", 1, Expect(5, 2, 2, K, K, 1, N)},
+        // GMT field
+        {"Every 5 minute(s), Mon, all day,", 1, Expect(5, 2, 2, 0, 1440, 1, N)},
+        {"Every 5 minute(s), Mon, all day, GMT+2", 1, Expect(5, 2, 2, 0, 1440, 1, N)},
+        {"Every 5 minute(s), Mon, all day, GMT+0200", 1, Expect(5, 2, 2, 0, 1440, 1, N)},
+        {"Every 5 minute(s), Mon, all day, gmt+02:00", 1, Expect(5, 2, 2, 0, 1440, 1, N)},
+        {"Every 5 minute(s), Mon, all day, GMT+02:00, extra", 1, Expect(5, 2, 2, 0, 1440, 1, N)},
+    };
+    for (const Case& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(Parse, ANullTextReadsAsEmpty) {
+    RecordingLog log;
+    CSchedConv s = Prefilled();
+    log.Clear();
+    EXPECT_EQ(s.SetString(nullptr), 1);
+    EXPECT_EQ(Read(s), Expect(K, K, K, K, K, K, K));
+    EXPECT_EQ(log.Count(), 1u);
+}
+
+// Numbers beyond 32 bits, and minute counts made from them, are stored saturated.
+TEST(Parse, NumbersThatDoNotFitAreSaturated) {
+    const Case cases[] = {
+        {"Every 99999999999999999999 minute(s), Mon, all day", 0,
+         Expect(INT_MAX, 2, 2, 0, 1440, 0, N)},
+        {"Every -99999999999999999999 minute(s), Mon, all day", 0,
+         Expect(INT_MIN, 2, 2, 0, 1440, 0, N)},
+        {"Every 2147483647 hour(s), Mon, all day", 0, Expect(INT_MAX, 2, 2, 0, 1440, 0, N)},
+        {"Every -2147483648 hour(s), Mon, all day", 0, Expect(INT_MIN, 2, 2, 0, 1440, 0, N)},
+        {"Every 35791394:8 hour(s), Mon, all day", 0, Expect(INT_MAX, 2, 2, 0, 1440, 0, N)},
+        {"Every 5 minute(s), Mon, 99999999999:00 - -99999999999:00", 0,
+         Expect(5, 2, 2, INT_MAX, INT_MIN, 0, N)},
+        {"Every 5 minute(s), Mon, all day, GMT-99999999999:00", 0,
+         Expect(5, 2, 2, 0, 1440, 1, INT_MIN)},
+        {"Every 5 minute(s), Mon, all day, GMT+1:99999999999", 0,
+         Expect(5, 2, 2, 0, 1440, 1, INT_MAX)},
+    };
+    for (const Case& c : cases) {
+        Check(c);
+    }
+}
+
+TEST(Parse, TheTextConstructorStartsUnsetAndKeepsTheSystemBias) {
+    RecordingLog log;
+    const CSchedConv read("Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00");
+    EXPECT_EQ(Read(read), Expect(5, 2, 6, 480, 1020, 1, 120));
+    EXPECT_EQ(read.GetLocalBias(), 0);  // TZ=UTC0
+    EXPECT_EQ(log.Count(), 0u);
+    const CSchedConv refused("Every 5 minute(s), Mon - fri, all day");
+    EXPECT_EQ(Read(refused), Expect(5, 2, -1, -1, -1, 0, N));
+    EXPECT_EQ(log.Count(), 1u);
+    const CSchedConv empty(nullptr);
+    EXPECT_EQ(Read(empty), Expect(-1, -1, -1, -1, -1, 0, N));
+}
+
+// Which check refused the text, and the part it refused, counted in the text as passed.
+TEST(ParseResult, NamesTheCheckAndThePlace) {
+    const struct {
+        const char* text;
+        scParseCheck check;
+        const char* part;  // the refused part, or nullptr for the end of the text
+    } cases[] = {
+        {"Every 5 minute(s), Mon, all day", scParseOK, nullptr},
+        {"Invalid schedule data", scInvalidTextCheck, "Invalid schedule data"},
+        {"  Every 5 minute(s)", scFirstDelimiterCheck, nullptr},
+        {"Every 5 minute(s),", scFirstDelimiterCheck, nullptr},
+        {"  every 5 minute(s) , Mon, all day", scIntervalCheck, "every 5 minute(s)"},
+        {"Every 5 minute(s), Mon", scSecondDelimiterCheck, nullptr},
+        {"Every 5 minute(s),  Mon- Fri , all day", scDayFieldCheck, "Mon- Fri"},
+        {"Every 5 minute(s), Mon - Friday, all day", scDayNameWidthCheck, "Friday"},
+        {"Every 5 minute(s), Mo - Friday, all day", scDayNameWidthCheck, "Mo"},
+        {"Every 5 minute(s), Mon-Fri, all day", scDayNameWidthCheck, "Mon-Fri"},
+        {"Every 5 minute(s), Fry - Mon, all day", scStartDayCheck, "Fry"},
+        {"Every 5 minute(s), Mon - Fry, all day", scEndDayCheck, "Fry"},
+        {"Every 5 minute(s), Mon,\t08 :00 - 17:00 ", scWindowCheck, "08 :00 - 17:00"},
+        {"Every 5 minute(s), Mon, all day,  GMT+2  ", scGMTFieldCheck, "GMT+2"},
+        {"Every 5 minute(s), Mon, all day, ", scGMTFieldCheck, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CSchedConv s;
+        CSchedConvParseResult result;
+        result.m_Check = scGMTFieldCheck;
+        const int code = s.SetString(c.text, result);
+        EXPECT_EQ(code, c.check == scParseOK ? 0 : 1);
+        EXPECT_EQ(result.m_Check, c.check);
+        const std::string text = c.text;
+        if (c.check == scParseOK) {
+            EXPECT_EQ(result.m_Offset, 0u);
+            EXPECT_EQ(result.m_Length, 0u);
+        } else if (c.part == nullptr) {
+            EXPECT_EQ(result.m_Offset, text.size());
+            EXPECT_EQ(result.m_Length, 0u);
+        } else {
+            EXPECT_EQ(text.substr(result.m_Offset, result.m_Length), c.part);
+            // The first occurrence, except for the end token named twice.
+            if (c.check != scEndDayCheck) {
+                EXPECT_EQ(result.m_Offset, text.find(c.part));
+            } else {
+                EXPECT_EQ(result.m_Offset, text.rfind(c.part));
+            }
+        }
+    }
+}
+
+TEST(ParseResult, TheOverloadWritesWhatSetStringWrites) {
+    const char* const texts[] = {
+        "Every 5 minute(s), Mon - fri, all day",
+        "Every 7 days, Mon, all day",
+        "Every 5 minute(s), Mon, all day, GMT+2",
+        "Every 1:30 hour(s), all week, all day",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        RecordingLog log;
+        CSchedConv plain = Prefilled();
+        CSchedConv detailed = Prefilled();
+        log.Clear();
+        CSchedConvParseResult result;
+        EXPECT_EQ(plain.SetString(text), detailed.SetString(text, result));
+        EXPECT_EQ(Read(plain), Read(detailed));
+        const std::vector<int> lines = log.Lines();
+        if (!lines.empty()) {
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[0], lines[1]);
+        }
+    }
+}
+
+// Megabyte texts of each hostile shape are read or refused with at most one report.
+TEST(Parse, HugeTextsAreReadOrRefusedOnce) {
+    const std::size_t big = 4u << 20;
+    const std::string prefix = "Every 5 minute(s), ";
+    const struct {
+        std::string text;
+        int result;
+        scParseCheck check;
+    } cases[] = {
+        {std::string(big, 'a'), 1, scFirstDelimiterCheck},
+        {prefix + std::string(big, 'M') + ", all day", 1, scDayFieldCheck},
+        {prefix + "Mon - " + std::string(big, 'F') + ", all day", 1, scDayFieldCheck},
+        {std::string("Every ") + std::string(big, '9') + " minute(s), Mon, all day", 0, scParseOK},
+        {std::string(big, ' ') + "Every 5 minute(s), Mon, all day" + std::string(big, ' '), 0,
+         scParseOK},
+        {std::string(big, ','), 1, scIntervalCheck},
+        {prefix + "Mon, all day" + std::string(big, ','), 1, scGMTFieldCheck},
+        {std::string(big, '\xff') + ", Mon, all day", 1, scIntervalCheck},
+        // A day token of exactly the buffer's size is still a token.
+        {prefix + std::string(1024, 'M') + ", all day", 1, scDayNameWidthCheck},
+        {prefix + std::string(1025, 'M') + ", all day", 1, scDayFieldCheck},
+    };
+    for (const auto& c : cases) {
+        RecordingLog log;
+        CSchedConv s;
+        CSchedConvParseResult result;
+        EXPECT_EQ(s.SetString(c.text.c_str(), result), c.result);
+        EXPECT_EQ(result.m_Check, c.check);
+        EXPECT_EQ(log.Count(), c.result == 0 ? 0u : 1u);
+    }
+}
+
+}  // namespace
