@@ -14,11 +14,13 @@ function(schedconv_add_library target catalogue)
   if(WIN32)
     list(APPEND platform_sources "${source_dir}/platform/TimeZoneWindows.cpp")
   else()
-    list(APPEND platform_sources "${source_dir}/platform/TimeZonePosix.cpp")
+    list(APPEND platform_sources "${source_dir}/platform/TimeZonePosix.cpp"
+      "${source_dir}/platform/LocalZonePosix.cpp")
   endif()
 
   add_library(${target}_objects OBJECT
     "${source_dir}/schedconv/SchedConv.cpp"
+    "${source_dir}/schedconv/Runs.cpp"
     "${source_dir}/schedconv/TextFormat.cpp"
     "${source_dir}/schedconv/TextScan.cpp"
     "${source_dir}/catalogue/Catalogue.cpp"

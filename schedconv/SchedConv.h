@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #if defined(SCHEDCONV_STATIC)
@@ -135,11 +136,34 @@ public:
     // The same, and also says which check refused the text and where.
     int SetString(const char* text, CSchedConvParseResult& result);
 
+    // Runs. On every day of the schedule's zone whose week day is in the day range, a window
+    // opens at the start minute and closes at the end minute, on the next day when the end is
+    // not after the start; an all-day window (as the text shows it) lasts a whole day. The
+    // schedule runs when a window opens and then every interval of elapsed time while it is
+    // open: runs lie in [open, close), each instant at most once. The zone is the fixed offset
+    // when the GMT flag is set, else the machine's local zone (TZ honoured) with its
+    // daylight-saving rules at each date, not the stored bias. A window that opens or closes
+    // at a local time skipped by a change of the clock does so at the end of the skipped
+    // hour, one at a time that occurs twice at its first occurrence. An invalid record (one
+    // rendered as "Invalid schedule data") has no runs. Times are seconds since the epoch;
+    // all three answer false for times beyond 2^50 s from the epoch (some 35 million years)
+    // or that the C library cannot convert to local time.
+    //
+    // Example: "Every 30 minute(s), Mon - Fri, 08:00 - 17:00, GMT+01:00" runs at 07:00,
+    // 07:30, ..., 15:30 UTC on week days; GetNextRun(t, next) from a Monday 15:30 UTC gives
+    // Tuesday 07:00 UTC.
+    //
+    // The first run strictly after `after`; false, `next` untouched, when there is none.
+    bool GetNextRun(std::time_t after, std::time_t& next) const;
+    // The last run strictly before `before`; false, `prev` untouched, when there is none.
+    bool GetPrevRun(std::time_t before, std::time_t& prev) const;
+    // Whether a window is open at the instant.
+    bool IsActive(std::time_t at) const;
+
 protected:
     // Moves a day and minute of the schedule's zone into local time with both offsets,
     // whatever the GMT flag: the minute ends in 0 to 1439, the day is reduced to the week.
-    void TranslateTime(scWeekDay schedDay, int schedMin, scWeekDay& localDay,
-                       int& localMin) const;
+    void TranslateTime(scWeekDay schedDay, int schedMin, scWeekDay& localDay, int& localMin) const;
 
     int m_Freq;
     scWeekDay m_StartDay;

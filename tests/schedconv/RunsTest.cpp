@@ -1,0 +1,536 @@
+// Next and previous runs and open windows: against a brute-force reference that walks every
+// minute of a span in the C library's local time, and at the changes of the clock by name.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <schedconv/SchedConv.h>
+
+namespace {
+
+constexpr std::int64_t kMinute = 60;
+constexpr std::int64_t kHour = 3600;
+constexpr std::int64_t kDay = 86400;
+
+scWeekDay Day(int day) {
+    return static_cast<scWeekDay>(day);
+}
+
+CSchedConv Local(int freq, int startDay, int endDay, int startMin, int endMin) {
+    return CSchedConv(freq, Day(startDay), Day(endDay), startMin, endMin, false, 0, 0);
+}
+
+CSchedConv Fixed(int freq, int startDay, int endDay, int startMin, int endMin, int gmtMin) {
+    return CSchedConv(freq, Day(startDay), Day(endDay), startMin, endMin, true, gmtMin, 0);
+}
+
+std::time_t Utc(int year, int month, int day, int hour, int minute) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    return timegm(&tm);
+}
+
+// Sets TZ for the lifetime of the object.
+class ZoneScope {
+public:
+    explicit ZoneScope(const std::string& zone) {
+        const char* old = std::getenv("TZ");
+        m_HadOld = old != nullptr;
+        if (m_HadOld) {
+            m_Old = old;
+        }
+        setenv("TZ", zone.c_str(), 1);
+        tzset();
+    }
+    ZoneScope(const ZoneScope&) = delete;
+    ZoneScope& operator=(const ZoneScope&) = delete;
+    ~ZoneScope() {
+        if (m_HadOld) {
+            setenv("TZ", m_Old.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    bool m_HadOld = false;
+    std::string m_Old;
+};
+
+// Without its file the C library silently falls back to UTC, which would test nothing.
+void ExpectZoneFile(const std::string& zone) {
+    struct stat info {};
+    ASSERT_EQ(stat(("/usr/share/zoneinfo/" + zone).c_str(), &info), 0)
+        << zone << ": no zone file (install tzdata)";
+}
+
+std::vector<std::time_t> NextRuns(const CSchedConv& s, std::time_t from, int count) {
+    std::vector<std::time_t> runs;
+    std::time_t t = from;
+    for (int i = 0; i < count && s.GetNextRun(t, t); ++i) {
+        runs.push_back(t);
+    }
+    return runs;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The reference: the meaning applied literally, minute by minute.
+
+struct Schedule {
+    int freq, startDay, endDay, startMin, endMin;
+    bool gmtTime;
+    int gmtMin;
+};
+
+// The clock read at every minute of [first, last]: UTC plus a fixed offset, or the C
+// library's local time.
+class Clock {
+public:
+    Clock(std::int64_t first, std::int64_t last, bool fixed, int gmtMin) : m_First(first) {
+        for (std::int64_t t = first; t <= last; t += kMinute) {
+            std::int64_t wall = t + gmtMin * kMinute;
+            if (!fixed) {
+                const std::time_t when = t;
+                std::tm local{};
+                localtime_r(&when, &local);
+                wall = t + local.tm_gmtoff;
+            }
+            m_FirstShowing.emplace(wall, t);  // keeps the first of two
+            m_HighestSoFar.push_back(
+                m_HighestSoFar.empty() ? wall : std::max(wall, m_HighestSoFar.back()));
+            m_Last = wall;
+        }
+    }
+
+    std::int64_t FirstWall() const { return m_HighestSoFar.front(); }
+    std::int64_t LastWall() const { return m_Last; }
+
+    // The instant at which the clock shows the wall time, the first of two; where the clock
+    // skipped it, the first instant after the gap. False outside what was read.
+    bool Instant(std::int64_t wall, std::int64_t& instant) const {
+        const auto exact = m_FirstShowing.find(wall);
+        if (exact != m_FirstShowing.end()) {
+            instant = exact->second;
+            return true;
+        }
+        const auto later = std::lower_bound(m_HighestSoFar.begin(), m_HighestSoFar.end(), wall);
+        if (later == m_HighestSoFar.begin() || later == m_HighestSoFar.end()) {
+            return false;
+        }
+        instant = m_First + (later - m_HighestSoFar.begin()) * kMinute;
+        return true;
+    }
+
+private:
+    std::int64_t m_First;
+    std::int64_t m_Last = 0;
+    std::vector<std::int64_t> m_HighestSoFar;
+    std::map<std::int64_t, std::int64_t> m_FirstShowing;
+};
+
+// Every window and run of a schedule over what a clock has read.
+class Reference {
+public:
+    Reference(const Clock& clock, const Schedule& s) {
+        int length = s.endMin - s.startMin;
+        const bool wholeDay = (s.endMin + 1) % 1440 == s.startMin || s.endMin % 1440 == s.startMin;
+        if (wholeDay) {
+            length = 1440;
+        } else if (length <= 0) {
+            length += 1440;
+        }
+        for (std::int64_t day = clock.FirstWall() / kDay - 2; day <= clock.LastWall() / kDay + 2;
+             ++day) {
+            const std::time_t midnight = day * kDay;
+            std::tm date{};
+            gmtime_r(&midnight, &date);
+            const int weekDay = date.tm_wday + 1;  // Sunday = 1
+            const bool inRange = s.startDay <= s.endDay
+                                     ? weekDay >= s.startDay && weekDay <= s.endDay
+                                     : weekDay >= s.startDay || weekDay <= s.endDay;
+            const bool wholeWeek = s.endDay % 7 + 1 == s.startDay;
+            if (!inRange && !wholeWeek) {
+                continue;
+            }
+            std::int64_t open = 0;
+            std::int64_t close = 0;
+            if (!clock.Instant(day * kDay + s.startMin * kMinute, open) ||
+                !clock.Instant(day * kDay + (s.startMin + length) * kMinute, close)) {
+                continue;  // outside what was read
+            }
+            m_Windows.push_back({open, close});
+            for (std::int64_t run = open; run < close; run += s.freq * kMinute) {
+                m_Runs.push_back(run);
+            }
+        }
+        std::sort(m_Runs.begin(), m_Runs.end());
+        m_Runs.erase(std::unique(m_Runs.begin(), m_Runs.end()), m_Runs.end());
+    }
+
+    bool Next(std::int64_t after, std::int64_t& next) const {
+        const auto it = std::upper_bound(m_Runs.begin(), m_Runs.end(), after);
+        if (it == m_Runs.end()) {
+            return false;
+        }
+        next = *it;
+        return true;
+    }
+    bool Prev(std::int64_t before, std::int64_t& prev) const {
+        const auto it = std::lower_bound(m_Runs.begin(), m_Runs.end(), before);
+        if (it == m_Runs.begin()) {
+            return false;
+        }
+        prev = *(it - 1);
+        return true;
+    }
+    bool Active(std::int64_t at) const {
+        return std::any_of(m_Windows.begin(), m_Windows.end(),
+                           [at](const auto& w) { return w.first <= at && at < w.second; });
+    }
+    const std::vector<std::int64_t>& Runs() const { return m_Runs; }
+
+private:
+    std::vector<std::pair<std::int64_t, std::int64_t>> m_Windows;
+    std::vector<std::int64_t> m_Runs;
+};
+
+Schedule RandomSchedule(std::mt19937& random, bool gmtTime) {
+    // Near the values that matter: the hours the clock changes at, midnight, 24:00.
+    static const int kMinutes[] = {0, 60, 90, 120, 135, 150, 180, 1380, 1410, 1439, 1440};
+    static const int kFreqs[] = {1, 5, 7, 30, 45, 60, 90, 1440, 1441, 10080};
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    auto minute = [&] { return pick(0, 1) ? kMinutes[pick(0, 10)] : pick(0, 1440); };
+    Schedule s{};
+    s.freq = pick(0, 1) ? kFreqs[pick(0, 9)] : pick(1, 10080);
+    s.startDay = pick(1, 7);
+    s.endDay = pick(1, 7);
+    s.startMin = minute();
+    s.endMin = pick(0, 3) == 0 ? s.startMin : minute();
+    s.gmtTime = gmtTime;
+    s.gmtMin = gmtTime ? pick(-720, 780) : 0;
+    return s;
+}
+
+std::string Describe(const Schedule& s) {
+    const CSchedConv c(s.freq, Day(s.startDay), Day(s.endDay), s.startMin, s.endMin, s.gmtTime,
+                       s.gmtMin, 0);
+    std::string text;
+    c.GetString(text);
+    return text + " (" + std::to_string(s.startMin) + "-" + std::to_string(s.endMin) + ")";
+}
+
+// Compares the three operations with the reference at random instants of the middle of a
+// span, and just before, at and after runs, window edges included.
+// Every answer to a query lies within a week and two windows of it, inside what is read.
+constexpr std::int64_t kReach = 14 * kDay;
+constexpr std::int64_t kQueried = 4 * kDay;
+
+Clock ClockAround(std::int64_t middle, bool fixed, int gmtMin) {
+    const std::int64_t first = (middle - kReach) / kMinute * kMinute;
+    return Clock(first, first + 2 * kReach, fixed, gmtMin);
+}
+
+void CompareWithReference(const Clock& clock, const Schedule& s, std::int64_t middle,
+                          std::mt19937& random) {
+    const Reference reference(clock, s);
+    const CSchedConv c(s.freq, Day(s.startDay), Day(s.endDay), s.startMin, s.endMin, s.gmtTime,
+                       s.gmtMin, 0);
+
+    std::vector<std::int64_t> queries;
+    std::uniform_int_distribution<std::int64_t> anywhere(middle - kQueried, middle + kQueried);
+    for (int i = 0; i < 300; ++i) {
+        queries.push_back(anywhere(random));
+    }
+    std::vector<std::int64_t> near;
+    for (const std::int64_t run : reference.Runs()) {
+        if (run >= middle - kQueried && run <= middle + kQueried) {
+            near.push_back(run);
+        }
+    }
+    std::shuffle(near.begin(), near.end(), random);
+    near.resize(std::min<std::size_t>(near.size(), 100));
+    for (const std::int64_t run : near) {
+        for (const std::int64_t delta :
+             {-kMinute, std::int64_t{-1}, std::int64_t{0}, std::int64_t{1}}) {
+            queries.push_back(run + delta);
+        }
+    }
+
+    for (const std::int64_t q : queries) {
+        SCOPED_TRACE(Describe(s) + " at " + std::to_string(q));
+        std::int64_t expected = 0;
+        std::time_t got = 0;
+        const bool hasNext = reference.Next(q, expected);
+        ASSERT_EQ(c.GetNextRun(q, got), hasNext);
+        if (hasNext) {
+            ASSERT_EQ(got, expected);
+        }
+        const bool hasPrev = reference.Prev(q, expected);
+        ASSERT_EQ(c.GetPrevRun(q, got), hasPrev);
+        if (hasPrev) {
+            ASSERT_EQ(got, expected);
+        }
+        ASSERT_EQ(c.IsActive(q), reference.Active(q));
+    }
+}
+
+struct ZoneCase {
+    const char* zone;
+    // Days near which the clock changes, or any days for a zone without changes.
+    std::vector<std::time_t> middles;
+};
+
+void PrintTo(const ZoneCase& zone, std::ostream* out) {
+    *out << zone.zone;
+}
+
+class RunsAgainstReference : public ::testing::TestWithParam<ZoneCase> {};
+
+TEST_P(RunsAgainstReference, LocalSchedulesAcrossClockChanges) {
+    const ZoneCase& zone = GetParam();
+    ExpectZoneFile(zone.zone);
+    const ZoneScope scope(zone.zone);
+    std::mt19937 random(20240331);
+    for (const std::time_t middle : zone.middles) {
+        const Clock clock = ClockAround(middle, false, 0);
+        for (int i = 0; i < 60; ++i) {
+            CompareWithReference(clock, RandomSchedule(random, false), middle, random);
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+TEST_P(RunsAgainstReference, FixedOffsetSchedulesIgnoreTheLocalZone) {
+    const ZoneCase& zone = GetParam();
+    ExpectZoneFile(zone.zone);
+    const ZoneScope scope(zone.zone);
+    std::mt19937 random(7);
+    for (const std::time_t middle : zone.middles) {
+        for (int i = 0; i < 15; ++i) {
+            const Schedule s = RandomSchedule(random, true);
+            CompareWithReference(ClockAround(middle, true, s.gmtMin), s, middle, random);
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+// The days of the changes, from the zone data (zdump -v).
+INSTANTIATE_TEST_SUITE_P(
+    Zones, RunsAgainstReference,
+    ::testing::Values(
+        // Summer time in the northern hemisphere, changes at 01:00 UTC.
+        ZoneCase{"Europe/Berlin", {Utc(2024, 3, 31, 1, 0), Utc(2024, 10, 27, 1, 0)}},
+        // Southern hemisphere: summer across the turn of the year.
+        ZoneCase{"Australia/Sydney", {Utc(2024, 4, 6, 16, 0), Utc(2024, 10, 5, 16, 0)}},
+        // A change of 30 minutes.
+        ZoneCase{"Australia/Lord_Howe", {Utc(2024, 4, 6, 15, 0), Utc(2024, 10, 5, 15, 30)}},
+        // No summer time, half-hour offset.
+        ZoneCase{"Asia/Kolkata", {Utc(2024, 3, 31, 0, 0)}},
+        // A change at midnight, the clock set back from 00:00 to 23:00 (Cuba's autumn).
+        ZoneCase{"America/Havana", {Utc(2024, 11, 3, 5, 0), Utc(2024, 3, 10, 5, 0)}}),
+    [](const ::testing::TestParamInfo<ZoneCase>& info) {
+        std::string name = info.param.zone;
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    });
+
+// ---------------------------------------------------------------------------------------------
+// Named cases at the changes of the clock (Europe/Berlin: 2024-03-31 02:00 CET becomes 03:00
+// CEST at 01:00 UTC; 2024-10-27 03:00 CEST becomes 02:00 CET at 01:00 UTC).
+
+class BerlinRuns : public ::testing::Test {
+protected:
+    void SetUp() override { ExpectZoneFile("Europe/Berlin"); }
+    ZoneScope m_Zone{"Europe/Berlin"};
+};
+
+TEST_F(BerlinRuns, AWindowOpeningInTheSkippedHourOpensWhenItEnds) {
+    const CSchedConv s = Local(30, 1, 7, 150, 240);  // 02:30 - 04:00
+    // The day before: 02:30 CET. On the day: 02:30 does not exist, so 03:00 CEST.
+    EXPECT_EQ(NextRuns(s, Utc(2024, 3, 30, 0, 0), 5),
+              (std::vector<std::time_t>{Utc(2024, 3, 30, 1, 30), Utc(2024, 3, 30, 2, 0),
+                                        Utc(2024, 3, 30, 2, 30), Utc(2024, 3, 31, 1, 0),
+                                        Utc(2024, 3, 31, 1, 30)}));
+    EXPECT_FALSE(s.IsActive(Utc(2024, 3, 31, 0, 59)));
+    EXPECT_TRUE(s.IsActive(Utc(2024, 3, 31, 1, 0)));
+}
+
+TEST_F(BerlinRuns, AWindowInsideTheSkippedHourHasNoRuns) {
+    const CSchedConv s = Local(5, 1, 1, 125, 170);  // Sundays 02:05 - 02:50
+    std::time_t next = 0;
+    ASSERT_TRUE(s.GetNextRun(Utc(2024, 3, 30, 0, 0), next));
+    EXPECT_EQ(next, Utc(2024, 4, 7, 0, 5));  // a week later, 02:05 CEST
+    EXPECT_FALSE(s.IsActive(Utc(2024, 3, 31, 1, 0)));
+}
+
+TEST_F(BerlinRuns, AnAmbiguousOpeningTakesTheFirstOccurrence) {
+    const CSchedConv s = Local(30, 1, 1, 150, 180);  // Sundays 02:30 - 03:00
+    // Opens at 02:30 CEST, closes at 03:00 CET: 90 minutes of elapsed time.
+    EXPECT_EQ(NextRuns(s, Utc(2024, 10, 27, 0, 0), 4),
+              (std::vector<std::time_t>{Utc(2024, 10, 27, 0, 30), Utc(2024, 10, 27, 1, 0),
+                                        Utc(2024, 10, 27, 1, 30), Utc(2024, 11, 3, 1, 30)}));
+}
+
+TEST_F(BerlinRuns, RunsStepByElapsedTimeAcrossAChange) {
+    const CSchedConv s = Local(90, 1, 1, 0, 360);  // Sundays 00:00 - 06:00
+    // Autumn: 00:00 CEST to 06:00 CET is seven hours.
+    EXPECT_EQ(NextRuns(s, Utc(2024, 10, 26, 12, 0), 5),
+              (std::vector<std::time_t>{Utc(2024, 10, 26, 22, 0), Utc(2024, 10, 26, 23, 30),
+                                        Utc(2024, 10, 27, 1, 0), Utc(2024, 10, 27, 2, 30),
+                                        Utc(2024, 10, 27, 4, 0)}));
+    // Spring: 00:00 CET to 06:00 CEST is five hours.
+    EXPECT_EQ(NextRuns(s, Utc(2024, 3, 30, 12, 0), 4),
+              (std::vector<std::time_t>{Utc(2024, 3, 30, 23, 0), Utc(2024, 3, 31, 0, 30),
+                                        Utc(2024, 3, 31, 2, 0), Utc(2024, 3, 31, 3, 30)}));
+    std::time_t prev = 0;
+    ASSERT_TRUE(s.GetPrevRun(Utc(2024, 10, 27, 12, 0), prev));
+    EXPECT_EQ(prev, Utc(2024, 10, 27, 4, 0));
+    EXPECT_FALSE(s.IsActive(Utc(2024, 10, 27, 5, 0)));
+    EXPECT_TRUE(s.IsActive(Utc(2024, 10, 27, 4, 59)));
+}
+
+TEST(LordHoweRuns, AWindowOpeningInTheSkippedHalfHourOpensWhenItEnds) {
+    ExpectZoneFile("Australia/Lord_Howe");
+    const ZoneScope zone("Australia/Lord_Howe");
+    // 2024-10-06 02:00 LHST (+10:30) becomes 02:30 LHDT (+11), at 15:30 UTC the day before.
+    const CSchedConv s = Local(60, 1, 1, 135, 240);  // Sundays 02:15 - 04:00
+    EXPECT_EQ(NextRuns(s, Utc(2024, 10, 5, 0, 0), 3),
+              (std::vector<std::time_t>{Utc(2024, 10, 5, 15, 30), Utc(2024, 10, 5, 16, 30),
+                                        Utc(2024, 10, 12, 15, 15)}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The meaning, zone aside.
+
+TEST(Runs, FixedOffsetWindowsAreInTheScheduleZone) {
+    // 08:00 - 17:00 at GMT+01:00 is 07:00 - 16:00 UTC; 2024-01-01 was a Monday.
+    const CSchedConv s = Fixed(30, 2, 6, 480, 1020, 60);
+    std::time_t next = 0;
+    ASSERT_TRUE(s.GetNextRun(Utc(2024, 1, 1, 15, 30), next));
+    EXPECT_EQ(next, Utc(2024, 1, 2, 7, 0));
+    ASSERT_TRUE(s.GetNextRun(Utc(2024, 1, 5, 15, 30), next));
+    EXPECT_EQ(next, Utc(2024, 1, 8, 7, 0));  // Friday evening to Monday
+    std::time_t prev = 0;
+    ASSERT_TRUE(s.GetPrevRun(Utc(2024, 1, 8, 7, 0), prev));
+    EXPECT_EQ(prev, Utc(2024, 1, 5, 15, 30));
+    EXPECT_TRUE(s.IsActive(Utc(2024, 1, 1, 7, 0)));
+    EXPECT_FALSE(s.IsActive(Utc(2024, 1, 1, 16, 0)));  // the close is not in the window
+}
+
+TEST(Runs, WindowsAcrossMidnightAndWholeDays) {
+    // Saturday 22:00 - 06:00 closes on Sunday (2024-01-06 was a Saturday).
+    const CSchedConv night = Fixed(120, 7, 7, 1320, 360, 0);
+    EXPECT_EQ(NextRuns(night, Utc(2024, 1, 6, 0, 0), 5),
+              (std::vector<std::time_t>{Utc(2024, 1, 6, 22, 0), Utc(2024, 1, 7, 0, 0),
+                                        Utc(2024, 1, 7, 2, 0), Utc(2024, 1, 7, 4, 0),
+                                        Utc(2024, 1, 13, 22, 0)}));
+    // "all day" from 08:00 (08:00 - 07:59 as stored) lasts until 08:00 the next day.
+    const CSchedConv allDay = Fixed(600, 2, 2, 480, 479, 0);
+    EXPECT_EQ(NextRuns(allDay, Utc(2024, 1, 1, 0, 0), 4),
+              (std::vector<std::time_t>{Utc(2024, 1, 1, 8, 0), Utc(2024, 1, 1, 18, 0),
+                                        Utc(2024, 1, 2, 4, 0), Utc(2024, 1, 8, 8, 0)}));
+    EXPECT_TRUE(allDay.IsActive(Utc(2024, 1, 2, 7, 59)));
+    EXPECT_FALSE(allDay.IsActive(Utc(2024, 1, 2, 8, 0)));
+}
+
+TEST(Runs, AWeekIntervalRunsOnlyAtEachOpening) {
+    const CSchedConv s = Fixed(10080, 1, 7, 600, 540, 0);  // all week, all day, from 10:00
+    EXPECT_EQ(NextRuns(s, Utc(2024, 1, 1, 10, 0), 2),
+              (std::vector<std::time_t>{Utc(2024, 1, 2, 10, 0), Utc(2024, 1, 3, 10, 0)}));
+}
+
+TEST(Runs, AWindowFrom2400To0000IsEmpty) {
+    // The window's length is 0: it neither is a whole day nor ends after its start.
+    const CSchedConv s = Fixed(5, 1, 7, 1440, 0, 0);
+    std::time_t t = 42;
+    EXPECT_FALSE(s.GetNextRun(Utc(2024, 1, 1, 0, 0), t));
+    EXPECT_FALSE(s.GetPrevRun(Utc(2024, 1, 1, 0, 0), t));
+    EXPECT_FALSE(s.IsActive(Utc(2024, 1, 1, 0, 0)));
+    EXPECT_EQ(t, 42);
+}
+
+TEST(Runs, InvalidRecordsHaveNoRuns) {
+    const CSchedConv cases[] = {
+        CSchedConv(),                  // unset
+        Fixed(0, 1, 7, 0, 1440, 0),    // interval below 1
+        Fixed(5, 0, 7, 0, 1440, 0),    // day 0
+        Fixed(5, 1, 7, 0, 1441, 0),    // end after 24:00
+        Fixed(5, 1, 7, 0, 1440, 781),  // offset beyond GMT+13:00
+        CSchedConv(5, Day(1), Day(7), 0, 1440, true, scNoOffset, 0),
+    };
+    for (const CSchedConv& s : cases) {
+        std::time_t t = 42;
+        EXPECT_FALSE(s.GetNextRun(Utc(2024, 1, 1, 0, 0), t));
+        EXPECT_FALSE(s.GetPrevRun(Utc(2024, 1, 1, 0, 0), t));
+        EXPECT_FALSE(s.IsActive(Utc(2024, 1, 1, 0, 0)));
+        EXPECT_EQ(t, 42);
+    }
+}
+
+TEST(Runs, FarAwayTimes) {
+    ExpectZoneFile("Europe/Berlin");
+    const ZoneScope zone("Europe/Berlin");
+    const CSchedConv fixed = Fixed(60, 1, 7, 0, 1440, 0);
+    const CSchedConv local = Local(60, 1, 7, 0, 1440);
+    // Years 10000 and -10000 still convert.
+    for (const std::time_t t : {std::time_t{253402300800}, std::time_t{-377705116800}}) {
+        for (const CSchedConv* s : {&fixed, &local}) {
+            std::time_t next = 0;
+            std::time_t prev = 0;
+            ASSERT_TRUE(s->GetNextRun(t, next));
+            ASSERT_TRUE(s->GetPrevRun(t, prev));
+            EXPECT_GT(next, t);
+            EXPECT_LE(next - t, kHour);
+            EXPECT_LT(prev, t);
+            EXPECT_LE(t - prev, kHour);
+            EXPECT_TRUE(s->IsActive(t));
+        }
+    }
+    // The ends of the range give no answer and leave the output alone.
+    for (const std::time_t t :
+         {std::numeric_limits<std::time_t>::max(), std::numeric_limits<std::time_t>::min()}) {
+        for (const CSchedConv* s : {&fixed, &local}) {
+            std::time_t out = 42;
+            EXPECT_FALSE(s->GetNextRun(t, out));
+            EXPECT_FALSE(s->GetPrevRun(t, out));
+            EXPECT_FALSE(s->IsActive(t));
+            EXPECT_EQ(out, 42);
+        }
+    }
+}
+
+TEST(Runs, ALocalScheduleFollowsAChangeOfTZ) {
+    ExpectZoneFile("Asia/Kolkata");
+    const CSchedConv s = Local(60, 1, 7, 0, 1440);
+    std::time_t next = 0;
+    {
+        const ZoneScope zone("UTC0");
+        ASSERT_TRUE(s.GetNextRun(Utc(2024, 1, 1, 0, 10), next));
+        EXPECT_EQ(next, Utc(2024, 1, 1, 1, 0));
+    }
+    const ZoneScope zone("Asia/Kolkata");  // +05:30
+    ASSERT_TRUE(s.GetNextRun(Utc(2024, 1, 1, 0, 10), next));
+    EXPECT_EQ(next, Utc(2024, 1, 1, 0, 30));
+}
+
+}  // namespace
