@@ -1,0 +1,156 @@
+// Next runs: one and 100 successive, in a fixed offset and in the local zone, from a Monday
+// morning and from a Friday afternoon (the weekend to cross), beside libical's iterator for
+// the same rule. The "allocs" counter is heap allocations per iteration.
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+
+#include <benchmark/benchmark.h>
+#include <schedconv/SchedConv.h>
+
+#if SCHEDCONV_HAVE_LIBICAL
+#include <libical/ical.h>
+#endif
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Counts every allocation of the process through operator new, the library's included. (g++
+// takes the replacement pair, malloc inside new and free inside delete, for a mismatch.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// 2024-01-01 was a Monday.
+constexpr std::time_t kMondayMorning = 1704096000 + 8 * 3600 + 150;     // 08:02:30
+constexpr std::time_t kFridayAfternoon = 1704441600 + 15 * 3600 + 150;  // 15:02:30
+constexpr int kRuns = 100;
+
+// Every 5 minutes, Monday to Friday, 08:00 - 17:00: in GMT, or in the local zone.
+CSchedConv Schedule(bool fixed) {
+    return CSchedConv(5, scMonday, scFriday, 480, 1020, fixed, 0, 0);
+}
+
+// Local zone benchmarks run in a zone with summer time; tzset is part of every call anyway.
+void UseLocalZone() {
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+}
+
+std::time_t Start(const benchmark::State& state) {
+    return state.range(1) == 0 ? kMondayMorning : kFridayAfternoon;
+}
+
+// Heap allocations of one untimed call of the measured work.
+template <class Work>
+void CountAllocations(benchmark::State& state, Work work) {
+    const long before = g_allocations.load();
+    work();
+    state.counters["allocs"] = static_cast<double>(g_allocations.load() - before);
+}
+
+void Label(benchmark::State& state) {
+    state.SetLabel(std::string(state.range(0) != 0 ? "fixed offset" : "local zone") + ", " +
+                   (state.range(1) == 0 ? "Monday morning" : "Friday afternoon"));
+}
+
+void BM_NextRun(benchmark::State& state) {
+    const bool fixed = state.range(0) != 0;
+    if (!fixed) {
+        UseLocalZone();
+    }
+    const CSchedConv schedule = Schedule(fixed);
+    const std::time_t from = Start(state);
+    auto work = [&] {
+        std::time_t next = 0;
+        benchmark::DoNotOptimize(schedule.GetNextRun(from, next));
+        benchmark::DoNotOptimize(next);
+    };
+    for (auto _ : state) {
+        work();
+    }
+    CountAllocations(state, work);
+    Label(state);
+}
+BENCHMARK(BM_NextRun)->ArgsProduct({{1, 0}, {0, 1}});
+
+// The first call after a change of zone, which reads the zone data again (every call here).
+void BM_NextRunAfterZoneChange(benchmark::State& state) {
+    const CSchedConv schedule = Schedule(false);
+    const char* zones[] = {"Europe/Berlin", "Europe/Paris"};
+    int i = 0;
+    for (auto _ : state) {
+        setenv("TZ", zones[i ^= 1], 1);
+        std::time_t next = 0;
+        benchmark::DoNotOptimize(schedule.GetNextRun(kMondayMorning, next));
+        benchmark::DoNotOptimize(next);
+    }
+    UseLocalZone();
+}
+BENCHMARK(BM_NextRunAfterZoneChange);
+
+void BM_NextRun100(benchmark::State& state) {
+    const bool fixed = state.range(0) != 0;
+    if (!fixed) {
+        UseLocalZone();
+    }
+    const CSchedConv schedule = Schedule(fixed);
+    const std::time_t from = Start(state);
+    auto work = [&] {
+        std::time_t t = from;
+        for (int i = 0; i < kRuns; ++i) {
+            schedule.GetNextRun(t, t);
+        }
+        benchmark::DoNotOptimize(t);
+    };
+    for (auto _ : state) {
+        work();
+    }
+    CountAllocations(state, work);
+    state.SetItemsProcessed(state.iterations() * kRuns);
+    Label(state);
+}
+BENCHMARK(BM_NextRun100)->ArgsProduct({{1, 0}, {0, 1}});
+
+#if SCHEDCONV_HAVE_LIBICAL
+// The same rule for libical, from the same starts (floating times: no zone).
+constexpr const char* kRule =
+    "FREQ=MINUTELY;INTERVAL=5;BYDAY=MO,TU,WE,TH,FR;BYHOUR=8,9,10,11,12,13,14,15,16";
+
+void BM_LibicalNext100(benchmark::State& state) {
+    const icalrecurrencetype rule = icalrecurrencetype_from_string(kRule);
+    const icaltimetype start =
+        icaltime_from_string(state.range(1) == 0 ? "20240101T080500" : "20240105T150500");
+    for (auto _ : state) {
+        icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
+        icaltimetype t{};
+        for (int i = 0; i < kRuns; ++i) {
+            t = icalrecur_iterator_next(it);
+        }
+        benchmark::DoNotOptimize(t);
+        icalrecur_iterator_free(it);
+    }
+    state.SetItemsProcessed(state.iterations() * kRuns);
+    state.SetLabel(state.range(1) == 0 ? "Monday morning" : "Friday afternoon");
+}
+BENCHMARK(BM_LibicalNext100)->ArgsProduct({{0}, {0, 1}});
+#endif
+
+}  // namespace
