@@ -8,6 +8,7 @@
 
 #include "Diagnostics.h"
 #include "ExitStatus.h"
+#include "Reading.h"
 #include "Verb.h"
 
 #ifndef SCHEDCONV_TOOL_VERSION
@@ -35,9 +36,10 @@ void PrintToolHelp() {
         "       schedconv --help | --version\n"
         "\n"
         "Reads, writes and checks schedule texts such as\n"
-        "\"Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00\".\n"
+        "\"%s\".\n"
         "\n"
-        "Verbs:\n");
+        "Verbs:\n",
+        SampleScheduleText().c_str());
     for (const Verb* verb : kVerbs) {
         std::printf("  %-8s %s\n", verb->name, verb->summary);
     }

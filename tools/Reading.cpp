@@ -33,4 +33,11 @@ std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& recor
     return std::nullopt;
 }
 
+std::string SampleScheduleText() {
+    const CSchedConv sample(5, scMonday, scFriday, 8 * 60, 17 * 60, true, 120, 0);
+    std::string text;
+    sample.GetString(text);
+    return text;
+}
+
 }  // namespace schedconv::tool

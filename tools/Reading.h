@@ -4,6 +4,7 @@
 #define SCHEDCONV_TOOLS_READING_H
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <schedconv/SchedConv.h>
@@ -15,6 +16,10 @@ namespace schedconv::tool {
 // Reads `text` into `record`; nothing when it holds a schedule in range, else what is wrong.
 // A NUL byte in the text is refused: the library would read only the text before it.
 std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& record);
+
+// A complete schedule text as the library writes it, in the language it was built with:
+// what a schedule text looks like.
+std::string SampleScheduleText();
 
 }  // namespace schedconv::tool
 

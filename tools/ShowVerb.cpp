@@ -13,15 +13,6 @@ namespace schedconv::tool {
 
 namespace {
 
-// A complete text rendered by the library, to show what a schedule text looks like in the
-// language the library was built with.
-std::string SampleText() {
-    const CSchedConv sample(5, scMonday, scFriday, 8 * 60, 17 * 60, true, 120, 0);
-    std::string text;
-    sample.GetString(text);
-    return text;
-}
-
 int RunShow(const Arguments& arguments) {
     const std::string& text = arguments.positional.front();
     CSchedConv record;
@@ -31,7 +22,7 @@ int RunShow(const Arguments& arguments) {
         WriteExcerpt(stderr, text, *problem);
         if (problem->kind == TextProblem::Kind::kRefused) {
             std::fprintf(stderr, "  note: a schedule text reads like \"%s\"\n",
-                         SampleText().c_str());
+                         SampleScheduleText().c_str());
         }
         return kExitBadInput;
     }
