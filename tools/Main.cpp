@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include <quarnlog/QuarnLog.h>
@@ -61,21 +62,20 @@ class VerboseLog {
 public:
     explicit VerboseLog(bool wanted) {
         if (wanted) {
-            m_Log = new CQuarnStreamLog(stderr);
-            SetQuarnLogInstance(m_Log);
+            m_Log = std::make_unique<CQuarnStreamLog>(stderr);
+            SetQuarnLogInstance(m_Log.get());
         }
     }
     VerboseLog(const VerboseLog&) = delete;
     VerboseLog& operator=(const VerboseLog&) = delete;
     ~VerboseLog() {
-        if (m_Log != nullptr) {
+        if (m_Log) {
             SetQuarnLogInstance(nullptr);
-            delete m_Log;
         }
     }
 
 private:
-    CQuarnStreamLog* m_Log = nullptr;
+    std::unique_ptr<CQuarnStreamLog> m_Log;
 };
 
 int Run(int argc, char** argv) {
