@@ -44,5 +44,7 @@ function(schedconv_add_library target catalogue)
   set_target_properties(${target} PROPERTIES
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR}
-    EXPORT_NAME ${target})
+    EXPORT_NAME ${target}
+    INSTALL_RPATH "$ORIGIN")
+  schedconv_exports(${target} schedconv)
 endfunction()

@@ -1,0 +1,30 @@
+# Fails when a shared library exports a symbol that is not part of its interface. Run with
+# cmake -P and -DNM=... -DLIBRARY=... -DALLOWED=<regex over demangled names>.
+cmake_minimum_required(VERSION 3.16)
+
+execute_process(COMMAND "${NM}" -D --defined-only -C "${LIBRARY}" RESULT_VARIABLE status
+                OUTPUT_VARIABLE listing ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${LIBRARY}: ${err}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(count 0)
+set(unexpected "")
+foreach(line IN LISTS lines)
+  # "<address> <type> <name>"
+  if(NOT line MATCHES "^[0-9a-fA-F]+ +[A-Za-z] +(.*)$")
+    continue()
+  endif()
+  set(name "${CMAKE_MATCH_1}")
+  math(EXPR count "${count} + 1")
+  if(NOT name MATCHES "${ALLOWED}")
+    string(APPEND unexpected "  ${line}\n")
+  endif()
+endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "${LIBRARY} exports nothing")
+endif()
+if(unexpected)
+  message(FATAL_ERROR "${LIBRARY} exports symbols outside its interface:\n${unexpected}")
+endif()
+message(STATUS "${LIBRARY}: ${count} symbols, all of its interface")

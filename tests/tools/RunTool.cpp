@@ -1,0 +1,107 @@
+#include "RunTool.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+// One folder per test process, removed when the process ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = SCHEDCONV_TEST_SCRATCH_DIR "/tool-test-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a scratch folder: " + pattern);
+        }
+        m_Path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Path, ignored);
+    }
+    const std::string& Path() const { return m_Path; }
+
+private:
+    std::string m_Path;
+};
+
+const std::string& Scratch() {
+    static const ScratchFolder folder;
+    return folder.Path();
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+}  // namespace
+
+std::string WriteScratchFile(const std::string& name, const std::string& content) {
+    const std::string path = Scratch() + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& input) {
+    const std::string inPath = WriteScratchFile("stdin", input.stdinText);
+    const std::string outPath = Scratch() + "/stdout";
+    const std::string errPath = Scratch() + "/stderr";
+
+    std::vector<std::string> argumentTexts{SCHEDCONV_TOOL_PATH};
+    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : argumentTexts) {
+        argv.push_back(text.data());
+    }
+    argv.push_back(nullptr);
+
+    // The test's own environment (sanitizer options included), with the zone replaced.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "TZ=", 3) != 0) {
+            environment.emplace_back(*entry);
+        }
+    }
+    environment.push_back("TZ=" + input.tz);
+    std::vector<char*> envp;
+    for (std::string& text : environment) {
+        envp.push_back(text.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        throw std::runtime_error(std::string("cannot run the tool: ") + std::strerror(spawned));
+    }
+    int waitStatus = 0;
+    while (waitpid(child, &waitStatus, 0) < 0) {
+    }
+    ToolRun run;
+    run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    run.out = ReadWhole(outPath);
+    run.err = ReadWhole(errPath);
+    return run;
+}

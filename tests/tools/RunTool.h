@@ -1,0 +1,25 @@
+// Runs the built schedconv program as a user would: arguments, standard input, and the
+// zone in TZ; gives back its standard output, standard error and exit status.
+#ifndef SCHEDCONV_TESTS_TOOLS_RUNTOOL_H
+#define SCHEDCONV_TESTS_TOOLS_RUNTOOL_H
+
+#include <string>
+#include <vector>
+
+struct ToolRun {
+    int status = -1;  // the exit status; -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+struct ToolInput {
+    std::string stdinText;
+    std::string tz = "UTC0";
+};
+
+ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& input = {});
+
+// A file in the test's scratch folder holding `content`; returns its path.
+std::string WriteScratchFile(const std::string& name, const std::string& content);
+
+#endif  // SCHEDCONV_TESTS_TOOLS_RUNTOOL_H

@@ -1,0 +1,43 @@
+#include "Reading.h"
+
+#include <string>
+
+#include "Ranges.h"
+
+namespace schedconv::tool {
+
+std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& record) {
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) {
+        TextProblem problem;
+        problem.message = "the text holds a NUL byte";
+        problem.offset = nul;
+        problem.length = 1;
+        return problem;
+    }
+    const std::string terminated(text);
+    CSchedConvParseResult result;
+    if (record.SetString(terminated.c_str(), result) != 0) {
+        TextProblem problem;
+        problem.message = DescribeRefusal(text, result);
+        problem.offset = result.m_Offset;
+        problem.length = result.m_Length;
+        return problem;
+    }
+    if (!IsInRange(record)) {
+        TextProblem problem;
+        problem.kind = TextProblem::Kind::kOutOfRange;
+        problem.message = DescribeRangeProblems(record);
+        return problem;
+    }
+    return std::nullopt;
+}
+
+std::string SampleScheduleText() {
+    const CSchedConv sample(5, scMonday, scFriday, 8 * 60, 17 * 60, true, 120, 0);
+    std::string text;
+    sample.GetString(text);
+    return text;
+}
+
+}  // namespace schedconv::tool

@@ -1,0 +1,26 @@
+// Reading a schedule text as the tool's verbs do: through the library, with the reason for
+// a refusal and the values out of range put into words.
+#ifndef SCHEDCONV_TOOLS_READING_H
+#define SCHEDCONV_TOOLS_READING_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <schedconv/SchedConv.h>
+
+#include "Diagnostics.h"
+
+namespace schedconv::tool {
+
+// Reads `text` into `record`; nothing when it holds a schedule in range, else what is wrong.
+// A NUL byte in the text is refused: the library would read only the text before it.
+std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& record);
+
+// A complete schedule text as the library writes it, in the language it was built with:
+// what a schedule text looks like.
+std::string SampleScheduleText();
+
+}  // namespace schedconv::tool
+
+#endif  // SCHEDCONV_TOOLS_READING_H

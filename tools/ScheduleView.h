@@ -1,0 +1,40 @@
+// What `show` tells about a schedule: the library's numbers and text, and the same days and
+// window in this machine's local time when the schedule has a GMT offset.
+#ifndef SCHEDCONV_TOOLS_SCHEDULEVIEW_H
+#define SCHEDCONV_TOOLS_SCHEDULEVIEW_H
+
+#include <optional>
+#include <string>
+
+#include <schedconv/SchedConv.h>
+
+namespace schedconv::tool {
+
+struct DaysAndWindow {
+    int startDay = 0;
+    int endDay = 0;
+    int startMin = 0;
+    int endMin = 0;
+};
+
+struct ScheduleView {
+    std::string text;  // as GetString renders it
+    int freq = 0;
+    DaysAndWindow stored;
+    bool gmtTime = false;
+    int gmtMin = 0;
+    int localBias = 0;
+    // With a GMT offset and a bias from the system: the days and window in local time.
+    std::optional<DaysAndWindow> local;
+};
+
+ScheduleView ViewOf(const CSchedConv& record);
+
+// The view for a person, one "name  value" line each.
+std::string DescribeForPerson(const ScheduleView& view);
+// The view as one JSON object, without a line end.
+std::string DescribeAsJson(const ScheduleView& view);
+
+}  // namespace schedconv::tool
+
+#endif  // SCHEDCONV_TOOLS_SCHEDULEVIEW_H

@@ -1,0 +1,61 @@
+// schedconv show TEXT [--json]
+#include <cstdio>
+#include <string>
+
+#include <schedconv/SchedConv.h>
+
+#include "ExitStatus.h"
+#include "Reading.h"
+#include "ScheduleView.h"
+#include "Verb.h"
+
+namespace schedconv::tool {
+
+namespace {
+
+int RunShow(const Arguments& arguments) {
+    const std::string& text = arguments.positional.front();
+    CSchedConv record;
+    if (const auto problem = ReadSchedule(text, record)) {
+        std::fprintf(stderr, "schedconv: %s: %s\n", std::string(Headline(*problem)).c_str(),
+                     problem->message.c_str());
+        WriteExcerpt(stderr, text, *problem);
+        if (problem->kind == TextProblem::Kind::kRefused) {
+            std::fprintf(stderr, "  note: a schedule text reads like \"%s\"\n",
+                         SampleScheduleText().c_str());
+        }
+        return kExitBadInput;
+    }
+    const ScheduleView view = ViewOf(record);
+    if (arguments.Has("--json")) {
+        std::printf("%s\n", DescribeAsJson(view).c_str());
+    } else {
+        std::fputs(DescribeForPerson(view).c_str(), stdout);
+    }
+    return kExitSuccess;
+}
+
+}  // namespace
+
+const Verb& ShowVerb() {
+    static const Verb verb{
+        "show",
+        "read a schedule text and show what it holds",
+        "schedconv show TEXT [--json]",
+        "Reads TEXT as a schedule text and prints the text as the library writes it, the\n"
+        "interval, the days, the daily window and the zone; for a schedule with a GMT offset\n"
+        "also the days and window in this machine's local time, with the bias used.\n"
+        "\n"
+        "  --json     print the same as one JSON object: the library's numbers (days 1 = Sunday\n"
+        "             to 7 = Saturday, minutes after midnight, offsets in minutes), the text\n"
+        "             and \"local\" (null without a GMT offset)\n"
+        "  --verbose  also pass the library's assertion reports to standard error\n"
+        "\n"
+        "A text that cannot be read, or holds values out of range, is reported on standard\n"
+        "error with exit status 1.\n",
+        OptionSpec{{}, {"--json"}, 1, 1},
+        RunShow};
+    return verb;
+}
+
+}  // namespace schedconv::tool
