@@ -21,7 +21,11 @@ bool Replay(const std::filesystem::path& file) {
     }
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    // Like the fuzzing engine, never passes a null pointer, also for an empty input.
+    static const std::uint8_t kNothing = 0;
+    const auto* data =
+        bytes.empty() ? &kNothing : reinterpret_cast<const std::uint8_t*>(bytes.data());
+    LLVMFuzzerTestOneInput(data, bytes.size());
     return true;
 }
 
