@@ -64,7 +64,8 @@ Fields ReadBackForm(Fields f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const char* bytes = reinterpret_cast<const char*>(data);
-    const std::string text(bytes, strnlen(bytes, size));
+    const void* const nul = std::memchr(bytes, 0, size);
+    const std::string text(bytes, nul != nullptr ? static_cast<const char*>(nul) - bytes : size);
     const std::string passed = text;  // the reader must not change the text
     const std::string& invalid = InvalidText();
     const long before = InstalledLog().Reports();
