@@ -56,7 +56,7 @@ public:
     explicit CQuarnStreamLog(std::FILE* stream = nullptr, int threshold = 0);
     CQuarnStreamLog(const CQuarnStreamLog&) = delete;
     CQuarnStreamLog& operator=(const CQuarnStreamLog&) = delete;
-    ~CQuarnStreamLog();
+    ~CQuarnStreamLog() = default;
 
     void SetThreshold(int severity) override;
     int GetThreshold() const override;

@@ -29,15 +29,14 @@ const char* SeverityName(int severity) {
 CQuarnStreamLog::CQuarnStreamLog(std::FILE* stream, int threshold)
     : m_Stream(stream), m_Threshold(threshold) {}
 
-CQuarnStreamLog::~CQuarnStreamLog() = default;
-
 void CQuarnStreamLog::SetThreshold(int severity) { m_Threshold.store(severity); }
 
 int CQuarnStreamLog::GetThreshold() const { return m_Threshold.load(); }
 
 void CQuarnStreamLog::Flush() {
     std::lock_guard<std::mutex> lock(m_Write);
-    std::fflush(m_Stream != nullptr ? m_Stream : stderr);
+    // A log has nowhere to report its own failure to write.
+    static_cast<void>(std::fflush(m_Stream != nullptr ? m_Stream : stderr));
 }
 
 void CQuarnStreamLog::Log(const char* file, int line, int severity, const char* format, ...) {
@@ -61,7 +60,9 @@ void CQuarnStreamLog::Log(const char* file, int line, int severity, const char* 
         if (length > 0) {
             const std::size_t start = record.size();
             record.resize(start + static_cast<std::size_t>(length) + 1);
-            std::vsnprintf(&record[start], static_cast<std::size_t>(length) + 1, format, again);
+            // Same format and arguments: writes the length measured above.
+            static_cast<void>(std::vsnprintf(&record[start], static_cast<std::size_t>(length) + 1,
+                                             format, again));
             record.resize(start + static_cast<std::size_t>(length));
         }
         va_end(again);
@@ -79,5 +80,5 @@ void CQuarnStreamLog::Log(const char* file, int line, int severity, const char* 
 
     std::lock_guard<std::mutex> lock(m_Write);
     std::FILE* stream = m_Stream != nullptr ? m_Stream : stderr;
-    std::fwrite(record.data(), 1, record.size(), stream);
+    static_cast<void>(std::fwrite(record.data(), 1, record.size(), stream));
 }

@@ -282,35 +282,86 @@ TEST(ParseResult, TheOverloadWritesWhatSetStringWrites) {
     }
 }
 
-// Megabyte texts of each hostile shape are read or refused with at most one report.
+// Megabyte texts of each hostile shape are read or refused as the checks say, with at most one
+// report, the fields the refusing check leaves written, and nothing read or written outside
+// the text (the sanitizer build watches the buffers).
 TEST(Parse, HugeTextsAreReadOrRefusedOnce) {
     const std::size_t big = 4u << 20;
+    constexpr char kHighBytes = '\x80';  // fills with 0x80, 0x81, ... 0xFF, 0x80, ...
     const std::string prefix = "Every 5 minute(s), ";
+    const std::string blanks(big, ' ');
     const struct {
-        std::string text;
+        std::string head;
+        char fill;  // `big` of these between head and tail
+        std::string tail;
         int result;
         scParseCheck check;
+        Fields fields;
     } cases[] = {
-        {std::string(big, 'a'), 1, scFirstDelimiterCheck},
-        {prefix + std::string(big, 'M') + ", all day", 1, scDayFieldCheck},
-        {prefix + "Mon - " + std::string(big, 'F') + ", all day", 1, scDayFieldCheck},
-        {std::string("Every ") + std::string(big, '9') + " minute(s), Mon, all day", 0, scParseOK},
-        {std::string(big, ' ') + "Every 5 minute(s), Mon, all day" + std::string(big, ' '), 0,
-         scParseOK},
-        {std::string(big, ','), 1, scIntervalCheck},
-        {prefix + "Mon, all day" + std::string(big, ','), 1, scGMTFieldCheck},
-        {std::string(big, '\xff') + ", Mon, all day", 1, scIntervalCheck},
-        // A day token of exactly the buffer's size is still a token.
-        {prefix + std::string(1024, 'M') + ", all day", 1, scDayNameWidthCheck},
-        {prefix + std::string(1025, 'M') + ", all day", 1, scDayFieldCheck},
+        // no delimiter
+        {"", 'a', "", 1, scFirstDelimiterCheck, Expect(K, K, K, K, K, K, K)},
+        {"", kHighBytes, "", 1, scFirstDelimiterCheck, Expect(K, K, K, K, K, K, K)},
+        // one huge day token, in either place, of any bytes
+        {prefix, 'M', ", all day", 1, scDayFieldCheck, Expect(5, K, K, K, K, K, K)},
+        {prefix + "Mon - ", 'F', ", all day", 1, scDayFieldCheck, Expect(5, K, K, K, K, K, K)},
+        {prefix, '9', ", all day", 1, scDayFieldCheck, Expect(5, K, K, K, K, K, K)},
+        {prefix, kHighBytes, ", all day", 1, scDayFieldCheck, Expect(5, K, K, K, K, K, K)},
+        // huge runs of digits: read, and stored saturated
+        {"Every ", '9', " minute(s), Mon, all day", 0, scParseOK,
+         Expect(INT_MAX, 2, 2, 0, 1440, 0, N)},
+        {prefix + "Mon, ", '9', ":00 - 17:00", 0, scParseOK, Expect(5, 2, 2, INT_MAX, 1020, 0, N)},
+        {prefix + "Mon, all day, GMT-", '9', ":00", 0, scParseOK,
+         Expect(5, 2, 2, 0, 1440, 1, INT_MIN)},
+        // runs of blanks: around the text and inside a pattern's blank they are ignored, as a
+        // field they are an empty field
+        {"", ' ', "Every 5 minute(s), Mon, all day" + blanks, 0, scParseOK,
+         Expect(5, 2, 2, 0, 1440, 0, N)},
+        {"Every 5", ' ', "minute(s), Mon, all day", 0, scParseOK, Expect(5, 2, 2, 0, 1440, 0, N)},
+        {prefix, ' ', ", all day", 1, scDayFieldCheck, Expect(5, K, K, K, K, K, K)},
+        // long runs of delimiters
+        {"", ',', "", 1, scIntervalCheck, Expect(K, K, K, K, K, K, K)},
+        {"Every 5 minute(s)", ',', "", 1, scDayFieldCheck, Expect(5, K, K, K, K, K, K)},
+        {prefix + "Mon, all day", ',', "", 1, scGMTFieldCheck, Expect(5, 2, 2, 0, 1440, 1, N)},
+        // bytes 0x80 to 0xFF as the other fields
+        {"", kHighBytes, ", Mon, all day", 1, scIntervalCheck, Expect(K, K, K, K, K, K, K)},
+        {prefix + "Mon, ", kHighBytes, "", 1, scWindowCheck, Expect(5, 2, 2, K, K, 0, N)},
+        {prefix + "Mon, all day, ", kHighBytes, "", 1, scGMTFieldCheck,
+         Expect(5, 2, 2, 0, 1440, 1, N)},
     };
     for (const auto& c : cases) {
+        std::string text = c.head;
+        if (c.fill == kHighBytes) {
+            for (std::size_t i = 0; i < big; ++i) {
+                text += static_cast<char>(0x80 + i % 0x80);
+            }
+        } else {
+            text.append(big, c.fill);
+        }
+        text += c.tail;
+        SCOPED_TRACE(c.head + "[" + std::to_string(static_cast<unsigned char>(c.fill)) + "]" +
+                     c.tail.substr(0, 40));
+        const std::string passed = text;
+        RecordingLog log;
+        CSchedConv s = Prefilled();
+        log.Clear();
+        CSchedConvParseResult result;
+        EXPECT_EQ(s.SetString(text.c_str(), result), c.result);
+        EXPECT_EQ(result.m_Check, c.check);
+        EXPECT_LE(result.m_Offset + result.m_Length, text.size());
+        EXPECT_EQ(Read(s), c.fields);
+        EXPECT_EQ(s.GetLocalBias(), kBias);
+        EXPECT_EQ(log.Count(), c.result == 0 ? 0u : 1u);
+        EXPECT_TRUE(text == passed);
+    }
+    // A day token of exactly the buffer's size is still a token; one more is not.
+    for (const std::size_t length : {std::size_t{1024}, std::size_t{1025}}) {
         RecordingLog log;
         CSchedConv s;
         CSchedConvParseResult result;
-        EXPECT_EQ(s.SetString(c.text.c_str(), result), c.result);
-        EXPECT_EQ(result.m_Check, c.check);
-        EXPECT_EQ(log.Count(), c.result == 0 ? 0u : 1u);
+        const std::string text = prefix + std::string(length, 'M') + ", all day";
+        EXPECT_EQ(s.SetString(text.c_str(), result), 1);
+        EXPECT_EQ(result.m_Check, length == 1024 ? scDayNameWidthCheck : scDayFieldCheck);
+        EXPECT_EQ(log.Count(), 1u);
     }
 }
 
