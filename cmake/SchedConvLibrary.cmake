@@ -2,7 +2,12 @@
 #
 # schedconv_add_library(<target> <catalogue>) creates
 #   <target>_objects  the compiled sources, for tests that reach inside (seams, fakes)
-#   <target>          the shared library, with SONAME lib<target>.so.1
+#   <target>          the shared library, with SONAME lib<target>.so.1; on Windows <target>.dll,
+#                     which carries the catalogue as its string-table resource
+if(WIN32)
+  enable_language(RC)
+endif()
+
 function(schedconv_add_library target catalogue)
   set(source_dir "${PROJECT_SOURCE_DIR}")
   set(catalogue_file "${source_dir}/catalogue/lang/${catalogue}.def")
@@ -12,16 +17,27 @@ function(schedconv_add_library target catalogue)
 
   set(platform_sources)
   if(WIN32)
-    list(APPEND platform_sources "${source_dir}/platform/TimeZoneWindows.cpp")
+    # The string table is generated from the same catalogue source as the compiled table.
+    set(catalogue_rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_catalogue.rc")
+    get_filename_component(catalogue_file_name "${catalogue_file}" NAME)
+    configure_file("${source_dir}/catalogue/Catalogue.rc.in" "${catalogue_rc}" @ONLY)
+    set_source_files_properties("${catalogue_rc}" PROPERTIES
+      OBJECT_DEPENDS "${catalogue_file};${source_dir}/catalogue/CatalogueIds.h")
+    list(APPEND platform_sources
+      "${source_dir}/platform/TimeZoneWindows.cpp"
+      "${source_dir}/catalogue/CatalogueWindows.cpp"
+      "${source_dir}/module/ModuleWindows.cpp"
+      "${catalogue_rc}")
   else()
-    list(APPEND platform_sources "${source_dir}/platform/TimeZonePosix.cpp")
+    list(APPEND platform_sources
+      "${source_dir}/platform/TimeZonePosix.cpp"
+      "${source_dir}/catalogue/Catalogue.cpp")
   endif()
 
   add_library(${target}_objects OBJECT
     "${source_dir}/schedconv/SchedConv.cpp"
     "${source_dir}/schedconv/TextFormat.cpp"
     "${source_dir}/schedconv/TextScan.cpp"
-    "${source_dir}/catalogue/Catalogue.cpp"
     "${source_dir}/diag/Assertion.cpp"
     "${source_dir}/platform/TimeZone.cpp"
     ${platform_sources})
@@ -29,7 +45,7 @@ function(schedconv_add_library target catalogue)
     "$<BUILD_INTERFACE:${source_dir}>")
   target_compile_definitions(${target}_objects
     PUBLIC SCHEDCONV_BUILDING
-    PRIVATE SCHEDCONV_CATALOGUE_SOURCE="${catalogue_file}")
+    PRIVATE $<$<COMPILE_LANGUAGE:CXX>:SCHEDCONV_CATALOGUE_SOURCE="${catalogue_file}">)
   target_link_libraries(${target}_objects PUBLIC quarnlog_headers)
   schedconv_warnings(${target}_objects)
 
@@ -43,4 +59,7 @@ function(schedconv_add_library target catalogue)
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR}
     EXPORT_NAME ${target})
+  if(WIN32)
+    set_target_properties(${target} PROPERTIES PREFIX "")  # schedconv.dll, as hosts expect
+  endif()
 endfunction()

@@ -20,7 +20,8 @@ struct ZoneInformation {
     int daylightBias;
 };
 
-// Asks the operating system now (on POSIX, the C library's zone data, honouring TZ).
+// Asks the operating system now (on Windows GetTimeZoneInformation; on POSIX the C library's
+// zone data, honouring TZ).
 ZoneInformation QueryTimeZone();
 
 // Tests replace the query; nullptr restores the system's. Returns the previous replacement.
