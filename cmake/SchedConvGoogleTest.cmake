@@ -18,3 +18,11 @@ else()
   find_package(GTest REQUIRED)
 endif()
 include(GoogleTest)
+
+# Listing a program's tests through an emulator can take seconds: the first program of a Wine
+# session also starts Wine's own services.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set(SCHEDCONV_TEST_DISCOVERY_TIMEOUT 60)
+else()
+  set(SCHEDCONV_TEST_DISCOVERY_TIMEOUT 5)
+endif()
