@@ -2,7 +2,12 @@
 #
 # schedconv_add_library(<target> <catalogue>) creates
 #   <target>_objects  the compiled sources, for tests that reach inside (seams, fakes)
-#   <target>          the shared library, with SONAME lib<target>.so.1
+#   <target>          the shared library, with SONAME lib<target>.so.1; on Windows <target>.dll,
+#                     which carries the catalogue as its string-table resource
+if(WIN32)
+  enable_language(RC)
+endif()
+
 function(schedconv_add_library target catalogue)
   set(source_dir "${PROJECT_SOURCE_DIR}")
   set(catalogue_file "${source_dir}/catalogue/lang/${catalogue}.def")
@@ -12,10 +17,29 @@ function(schedconv_add_library target catalogue)
 
   set(platform_sources)
   if(WIN32)
-    list(APPEND platform_sources "${source_dir}/platform/TimeZoneWindows.cpp")
+    # The string table is generated from the same catalogue source as the compiled table.
+    set(catalogue_rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_catalogue.rc")
+    get_filename_component(catalogue_file_name "${catalogue_file}" NAME)
+    file(STRINGS "${catalogue_file}" language_line REGEX "^SCHEDCONV_LANGUAGE\\([0-9]+\\)")
+    if(NOT language_line MATCHES "^SCHEDCONV_LANGUAGE\\(([0-9]+)\\)$")
+      message(FATAL_ERROR "${catalogue_file} gives no language as SCHEDCONV_LANGUAGE(<id>)")
+    endif()
+    set(catalogue_language "${CMAKE_MATCH_1}")
+    math(EXPR catalogue_primary_language "${catalogue_language} & 0x3FF")
+    math(EXPR catalogue_sublanguage "${catalogue_language} >> 10")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${catalogue_file}")
+    configure_file("${source_dir}/catalogue/Catalogue.rc.in" "${catalogue_rc}" @ONLY)
+    set_source_files_properties("${catalogue_rc}" PROPERTIES
+      OBJECT_DEPENDS "${catalogue_file};${source_dir}/catalogue/CatalogueIds.h")
+    list(APPEND platform_sources
+      "${source_dir}/platform/TimeZoneWindows.cpp"
+      "${source_dir}/catalogue/CatalogueWindows.cpp"
+      "${source_dir}/module/ModuleWindows.cpp"
+      "${catalogue_rc}")
   else()
-    list(APPEND platform_sources "${source_dir}/platform/TimeZonePosix.cpp"
-      "${source_dir}/platform/LocalZonePosix.cpp")
+    list(APPEND platform_sources
+      "${source_dir}/platform/TimeZonePosix.cpp"
+      "${source_dir}/catalogue/Catalogue.cpp")
   endif()
 
   add_library(${target}_objects OBJECT
@@ -23,15 +47,15 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/schedconv/Runs.cpp"
     "${source_dir}/schedconv/TextFormat.cpp"
     "${source_dir}/schedconv/TextScan.cpp"
-    "${source_dir}/catalogue/Catalogue.cpp"
     "${source_dir}/diag/Assertion.cpp"
     "${source_dir}/platform/TimeZone.cpp"
+    "${source_dir}/platform/LocalZone.cpp"
     ${platform_sources})
   target_include_directories(${target}_objects PUBLIC
     "$<BUILD_INTERFACE:${source_dir}>")
   target_compile_definitions(${target}_objects
     PUBLIC SCHEDCONV_BUILDING
-    PRIVATE SCHEDCONV_CATALOGUE_SOURCE="${catalogue_file}")
+    PRIVATE $<$<COMPILE_LANGUAGE:CXX>:SCHEDCONV_CATALOGUE_SOURCE="${catalogue_file}">)
   target_link_libraries(${target}_objects PUBLIC quarnlog_headers)
   schedconv_warnings(${target}_objects)
 
@@ -47,4 +71,7 @@ function(schedconv_add_library target catalogue)
     EXPORT_NAME ${target}
     INSTALL_RPATH "$ORIGIN")
   schedconv_exports(${target} schedconv)
+  if(WIN32)
+    set_target_properties(${target} PROPERTIES PREFIX "")  # schedconv.dll, as hosts expect
+  endif()
 endfunction()

@@ -1,6 +1,8 @@
 // The library's module context: which module's catalogue a look-up reads. Each text
 // operation selects the library's own for its whole length and restores the caller's on
-// every exit. Here the catalogue is compiled into the library, so there is nothing to switch.
+// every exit. There is nothing to switch: the compiled table belongs to the library, and on
+// Windows every look-up names the library's own module handle (module/OwnModule.h), so no
+// thread state decides where a text comes from.
 #ifndef SCHEDCONV_MODULE_MODULE_H
 #define SCHEDCONV_MODULE_MODULE_H
 

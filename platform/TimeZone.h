@@ -3,6 +3,9 @@
 #ifndef SCHEDCONV_PLATFORM_TIMEZONE_H
 #define SCHEDCONV_PLATFORM_TIMEZONE_H
 
+#include <cstdint>
+#include <ctime>
+
 namespace schedconv::platform {
 
 enum ZoneState : int {
@@ -20,8 +23,14 @@ struct ZoneInformation {
     int daylightBias;
 };
 
-// Asks the operating system now (on POSIX, the C library's zone data, honouring TZ).
+// Asks the operating system now (on Windows GetTimeZoneInformation; on POSIX the C library's
+// zone data, honouring TZ).
 ZoneInformation QueryTimeZone();
+
+// The local zone with its rules at every date, for the run calculation: takes up a changed
+// zone (TZ), and gives the offset east of UTC in seconds in force at an instant.
+void RefreshLocalZone();
+bool LocalOffsetAt(std::time_t instant, std::int64_t& eastSeconds);
 
 // Tests replace the query; nullptr restores the system's. Returns the previous replacement.
 using TimeZoneQuery = ZoneInformation (*)();

@@ -54,4 +54,17 @@ ZoneInformation QuerySystemTimeZone() {
     return info;
 }
 
+void RefreshLocalZone() {
+    tzset();
+}
+
+bool LocalOffsetAt(std::time_t instant, std::int64_t& eastSeconds) {
+    std::tm local{};
+    if (localtime_r(&instant, &local) == nullptr) {
+        return false;
+    }
+    eastSeconds = local.tm_gmtoff;
+    return true;
+}
+
 }  // namespace schedconv::platform

@@ -1,4 +1,5 @@
-// A log service that writes down every call made to it, linked in place of the real one.
+// A log service that writes down every call made to it: a shared library of its own, linked in
+// place of the real one, so that the schedule code calls it exactly as it calls the real one.
 #include "diag/FakeQuarnLog.h"
 
 namespace {

@@ -7,6 +7,6 @@
 #include <quarnlog/QuarnLog.h>
 
 // "Get", "Delete" and, from the log object, "Log", in the order they were made.
-std::vector<std::string>& FakeLogCalls();
+QUARNLOG_API std::vector<std::string>& FakeLogCalls();
 
 #endif

@@ -1,4 +1,4 @@
-// POSIX: offsets read with localtime_r, remembered per thread as spans of instants over which
+// Offsets read from the system's zone data, remembered per thread as spans of instants over which
 // the offset is known not to change. Two readings of the same offset less than kChangeGap apart
 // prove it constant between them, since the offset cannot change twice in that time; a span is
 // only ever the hull of such readings.
@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/LocalZone.h"
+#include "platform/TimeZone.h"
 
 namespace schedconv::platform {
 namespace {
@@ -124,7 +125,7 @@ bool FindChange(LocalZone& zone, std::int64_t before, std::int64_t last, std::in
 }  // namespace
 
 LocalZone::LocalZone() {
-    tzset();
+    RefreshLocalZone();
     const char* tz = std::getenv("TZ");
     if (!MemoMatches(tz)) {
         ResetMemo(tz);
@@ -139,12 +140,9 @@ bool LocalZone::OffsetAt(std::int64_t instant, std::int64_t& eastSeconds) {
         instant > std::numeric_limits<std::time_t>::max()) {
         return false;
     }
-    const std::time_t when = static_cast<std::time_t>(instant);
-    std::tm local{};
-    if (localtime_r(&when, &local) == nullptr) {
+    if (!LocalOffsetAt(static_cast<std::time_t>(instant), eastSeconds)) {
         return false;
     }
-    eastSeconds = local.tm_gmtoff;
     if (eastSeconds < -kOffsetReach || eastSeconds > kOffsetReach) {
         return false;  // beyond what the conversions below allow for
     }
