@@ -73,6 +73,17 @@ void JsonWriter::EndObject() {
     m_Out += '}';
 }
 
+void JsonWriter::BeginArray() {
+    Separate();
+    m_Out += '[';
+    m_FirstInObject.push_back(true);
+}
+
+void JsonWriter::EndArray() {
+    m_FirstInObject.pop_back();
+    m_Out += ']';
+}
+
 void JsonWriter::Key(std::string_view name) {
     Separate();
     m_Out += '"';

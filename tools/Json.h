@@ -24,6 +24,8 @@ public:
 
     void BeginObject();
     void EndObject();
+    void BeginArray();
+    void EndArray();
     // The name of the next member of the open object.
     void Key(std::string_view name);
     void String(std::string_view text);
@@ -36,7 +38,7 @@ private:
     void Separate();
 
     std::string& m_Out;
-    std::vector<bool> m_FirstInObject;
+    std::vector<bool> m_FirstInObject;  // per open object or array: nothing in it yet
     bool m_AfterKey = false;
 };
 

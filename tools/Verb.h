@@ -20,6 +20,7 @@ struct Verb {
 const Verb& ShowVerb();
 const Verb& MakeVerb();
 const Verb& CheckVerb();
+const Verb& NextVerb();
 
 }  // namespace schedconv::tool
 

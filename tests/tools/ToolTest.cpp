@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "JsonCheck.h"
@@ -330,15 +334,161 @@ TEST(ToolCheck, RefusesWhatTheLibraryCannotSee) {
     EXPECT_THAT(run.out, HasSubstr("<stdin>: 2 of 3 lines failed\n"));
 }
 
+const char kWeekMornings[] = "Every 30 minute(s), Mon - Fri, 08:00 - 09:00, GMT+01:00";
+
+TEST(ToolNext, ListsRunsInLocalTimeAndUtcSkippingTheWeekend) {
+    // Friday 2026-12-18 07:15 UTC: the window is 07:00 to 08:00 UTC on week days.
+    const ToolRun run = RunTool({"next", kWeekMornings, "-n", "3", "--from", "@1797578100"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "2026-12-18 Fri 07:30 +0000  (2026-12-18 07:30 UTC)\n"
+              "2026-12-21 Mon 07:00 +0000  (2026-12-21 07:00 UTC)\n"
+              "2026-12-21 Mon 07:30 +0000  (2026-12-21 07:30 UTC)\n");
+    // 9:30 west of UTC the same runs fall on the day before; --from in UTC, with an offset
+    // and in local time names the same instant.
+    ToolInput west;
+    west.tz = "<-0930>9:30";
+    for (const char* from : {"2026-12-18T07:15Z", "2026-12-18 08:15+01:00", "2026-12-17T21:45"}) {
+        const ToolRun shifted = RunTool({"next", kWeekMornings, "-n", "2", "--from", from}, west);
+        ASSERT_EQ(shifted.status, 0) << from << ": " << shifted.err;
+        EXPECT_EQ(shifted.out,
+                  "2026-12-17 Thu 22:00 -0930  (2026-12-18 07:30 UTC)\n"
+                  "2026-12-20 Sun 21:30 -0930  (2026-12-21 07:00 UTC)\n")
+            << from;
+    }
+}
+
+bool HasZone(const char* name) {
+    return access((std::string("/usr/share/zoneinfo/") + name).c_str(), R_OK) == 0;
+}
+
+TEST(ToolNext, LocalScheduleAcrossTheChangeToSummerTime) {
+    if (!HasZone("Europe/Berlin")) {
+        GTEST_SKIP() << "no zone data for Europe/Berlin";
+    }
+    ToolInput berlin;
+    berlin.tz = "Europe/Berlin";
+    // On 2026-03-29 the clock goes from 02:00 CET to 03:00 CEST: the window 01:00 - 04:00
+    // lasts two hours of elapsed time that day. --from is local midnight.
+    for (const char* from : {"@1774738800", "2026-03-29 00:00", "2026-03-29T00:00:00"}) {
+        const ToolRun run =
+            RunTool({"next", "Every 1 hour(s), all week, 01:00 - 04:00", "-n", "4", "--from", from},
+                    berlin);
+        ASSERT_EQ(run.status, 0) << from << ": " << run.err;
+        EXPECT_EQ(run.out,
+                  "2026-03-29 Sun 01:00 +0100  (2026-03-29 00:00 UTC)\n"
+                  "2026-03-29 Sun 03:00 +0200  (2026-03-29 01:00 UTC)\n"
+                  "2026-03-30 Mon 01:00 +0200  (2026-03-29 23:00 UTC)\n"
+                  "2026-03-30 Mon 02:00 +0200  (2026-03-30 00:00 UTC)\n")
+            << from;
+    }
+    // 02:30 occurs twice on 2026-10-25: a local --from means the first, in summer time.
+    const ToolRun autumn = RunTool({"next", "Every 1 minute(s), all week, all day", "-n", "1",
+                                    "--from", "2026-10-25 02:30", "--json"},
+                                   berlin);
+    ASSERT_EQ(autumn.status, 0) << autumn.err;
+    const auto json = ParseJson(autumn.out);
+    ASSERT_TRUE(json) << autumn.out;
+    EXPECT_EQ((*json)["from"]["epoch"].number, 1792888200);
+    EXPECT_EQ((*json)["from"]["local"].text, "2026-10-25T02:30:00+02:00");
+}
+
+TEST(ToolNext, JsonHoldsTheTextFromAndEachRun) {
+    ToolInput input;
+    input.tz = "<+03>-3";
+    // Tuesday 2026-12-22 06:59:30 UTC, half a minute before a window opens.
+    const ToolRun run = RunTool({"next", "--json", "--from", "@1797922770",
+                                 "Every 30 minute(s), Mon - Fri, 08:00 - "
+                                 "09:00, GMT+01:00",
+                                 "-n=2"},
+                                input);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = ParseJson(run.out);
+    ASSERT_TRUE(json) << run.out;
+    EXPECT_EQ((*json)["text"].text, kWeekMornings);
+    EXPECT_EQ((*json)["from"]["epoch"].number, 1797922770);
+    EXPECT_EQ((*json)["from"]["local"].text, "2026-12-22T09:59:30+03:00");
+    EXPECT_EQ((*json)["from"]["utc"].text, "2026-12-22T06:59:30Z");
+    const auto& runs = (*json)["runs"].items;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0]["epoch"].number, 1797922800);
+    EXPECT_EQ(runs[0]["local"].text, "2026-12-22T10:00:00+03:00");
+    EXPECT_EQ(runs[0]["utc"].text, "2026-12-22T07:00:00Z");
+    EXPECT_EQ(runs[1]["epoch"].number, 1797924600);
+    EXPECT_EQ(runs[1]["utc"].text, "2026-12-22T07:30:00Z");
+}
+
+TEST(ToolNext, CountDefaultsToTenAndReachesItsLimit) {
+    const char every[] = "Every 1 minute(s), all week, all day";
+    for (const auto& [count, lines] : std::vector<std::pair<std::vector<std::string>, size_t>>{
+             {{}, 10}, {{"-n", "1"}, 1}, {{"-n", "10000"}, 10000}}) {
+        std::vector<std::string> arguments{"next", every, "--from", "@0"};
+        arguments.insert(arguments.end(), count.begin(), count.end());
+        const ToolRun run = RunTool(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(static_cast<size_t>(std::count(run.out.begin(), run.out.end(), '\n')), lines);
+        EXPECT_EQ(run.out.substr(0, 51), "1970-01-01 Thu 00:01 +0000  (1970-01-01 00:01 UTC)\n");
+    }
+}
+
+TEST(ToolNext, RefusesBadValuesTextsAndSchedulesWithoutRuns) {
+    const char text[] = "Every 5 minute(s), Mon, all day";
+    const ErrorCase cases[] = {
+        {{"next"}, kUsage, "missing argument\nUsage: schedconv next TEXT"},
+        {{"next", text, "-n", "0"},
+         kUsage,
+         "option -n cannot take \"0\": expected a number of runs from 1 to 10000"},
+        {{"next", text, "-n", "10001"}, kUsage, "option -n cannot take \"10001\""},
+        {{"next", text, "-n", "-3"}, kUsage, "option -n cannot take \"-3\""},
+        {{"next", text, "-n", "ten"}, kUsage, "option -n cannot take \"ten\""},
+        {{"next", text, "--from", "tomorrow"},
+         kUsage,
+         "option --from cannot take \"tomorrow\": expected @SECONDS since the epoch or a date "
+         "and time such as 2026-12-22T08:00"},
+        {{"next", text, "--from", "@12x"}, kUsage, "option --from cannot take \"@12x\""},
+        {{"next", text, "--from", "@99999999999999999999"}, kUsage, "cannot take \"@9999"},
+        {{"next", text, "--from", "2026-02-29T08:00"}, kUsage, "cannot take \"2026-02-29T08:00\""},
+        {{"next", text, "--from", "2026-12-22T24:00"}, kUsage, "cannot take \"2026-12-22T24:00\""},
+        {{"next", text, "--from", "2026-12-22"}, kUsage, "cannot take \"2026-12-22\""},
+        {{"next", text, "--from", "2026-12-22T08:00+1"}, kUsage, "cannot take"},
+        {{"next", text, "--from", "2026-12-22T08:00Z "}, kUsage, "cannot take"},
+        // Texts without a schedule in range, and a schedule with no run after the time.
+        {{"next", "Every 5 minute(s), Mon - Fry, all day"},
+         kBadInput,
+         "schedconv: cannot read the schedule text: unknown day name \"Fry\"\n"
+         "  Every 5 minute(s), Mon - Fry, all day\n"
+         "                           ^~~\n"},
+        {{"next", "Every 0 minute(s), Mon, all day"},
+         kBadInput,
+         "schedconv: the schedule text holds values out of range: the interval is 0 minutes, "
+         "expected 1 to 10080 (one week)\n"},
+        {{"next", "Invalid schedule data"},
+         kBadInput,
+         "the text stands for an invalid schedule and holds none"},
+        {{"next", text, "--from", "@1200000000000000"},
+         kBadInput,
+         "schedconv: the schedule has no runs after 38028456-03-16 Thu 21:20 +0000 "
+         "(38028456-03-16 21:20 UTC)\n  Every 5 minute(s), Mon, all day\n"},
+    };
+    for (const ErrorCase& c : cases) {
+        const ToolRun run = RunTool(c.arguments);
+        const std::string context = c.arguments.back();
+        EXPECT_EQ(run.status, c.status) << context << ": " << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.message)) << context;
+        EXPECT_EQ(run.out, "") << context;
+    }
+}
+
 TEST(ToolHelp, EveryVerbHasHelpAndTheToolAVersion) {
-    for (const char* verb : {"show", "make", "check"}) {
+    for (const char* verb : {"show", "make", "check", "next"}) {
         const ToolRun run = RunTool({verb, "--help"});
         EXPECT_EQ(run.status, 0) << verb;
         EXPECT_THAT(run.out, HasSubstr(std::string("Usage: schedconv ") + verb)) << verb;
     }
     const ToolRun help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* verb : {"show", "make", "check"}) {
+    for (const char* verb : {"show", "make", "check", "next"}) {
         EXPECT_THAT(help.out, HasSubstr(std::string("\n  ") + verb + " ")) << verb;
     }
     const ToolRun version = RunTool({"--version"});

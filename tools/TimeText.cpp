@@ -1,0 +1,239 @@
+#include "TimeText.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "Diagnostics.h"
+#include "Options.h"
+#include "Words.h"
+
+namespace schedconv::tool {
+
+namespace {
+
+constexpr long long kSecondsPerDay = 86400;
+
+[[noreturn]] void Malformed(const char* option, std::string_view value) {
+    throw UsageError("option " + std::string(option) + " cannot take " + QuotedPart(value) +
+                     ": expected @SECONDS since the epoch or a date and time such as "
+                     "2026-12-22T08:00 (local time), 2026-12-22 08:00Z or 2026-12-22T08:00+01:00");
+}
+
+// Days since 1970-01-01 of a date in the proleptic Gregorian calendar.
+long long DaysFromCivil(long long year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const long long yearOfEra = year - era * 400;
+    const long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// Exactly `count` decimal digits at `at`; moves past them.
+bool ReadFixed(std::string_view text, std::size_t& at, std::size_t count, int& number) {
+    if (text.size() - at < count) {
+        return false;
+    }
+    number = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = text[at + i];
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        number = number * 10 + (c - '0');
+    }
+    at += count;
+    return true;
+}
+
+bool ReadExpected(std::string_view text, std::size_t& at, char expected) {
+    if (at < text.size() && text[at] == expected) {
+        ++at;
+        return true;
+    }
+    return false;
+}
+
+bool ReadEpoch(std::string_view digits, std::time_t& at) {
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.size() > 18) {
+        return false;
+    }
+    long long value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + (c - '0');
+    }
+    value = negative ? -value : value;
+    if (value < std::numeric_limits<std::time_t>::min() ||
+        value > std::numeric_limits<std::time_t>::max()) {
+        return false;
+    }
+    at = static_cast<std::time_t>(value);
+    return true;
+}
+
+// The local wall-clock time as an instant; a time that occurs twice gives the first, one
+// skipped by a change to summer time the instant the C library moves it to.
+bool LocalInstant(const std::tm& wanted, std::time_t& at) {
+    std::tm fields = wanted;
+    fields.tm_isdst = -1;
+    const std::time_t first = std::mktime(&fields);
+    std::tm check{};
+    if (localtime_r(&first, &check) == nullptr) {
+        return false;
+    }
+    if (first == static_cast<std::time_t>(-1) &&
+        (check.tm_year != wanted.tm_year || check.tm_mon != wanted.tm_mon ||
+         check.tm_mday != wanted.tm_mday || check.tm_hour != wanted.tm_hour ||
+         check.tm_min != wanted.tm_min || check.tm_sec != wanted.tm_sec)) {
+        return false;
+    }
+    at = first;
+    // mktime picks either reading of a repeated hour: prefer the earlier one.
+    for (const long long shift : {3600LL, 1800LL}) {
+        const std::time_t earlier = first - static_cast<std::time_t>(shift);
+        std::tm other{};
+        if (localtime_r(&earlier, &other) != nullptr && other.tm_year == check.tm_year &&
+            other.tm_mon == check.tm_mon && other.tm_mday == check.tm_mday &&
+            other.tm_hour == check.tm_hour && other.tm_min == check.tm_min &&
+            other.tm_sec == check.tm_sec) {
+            at = earlier;
+            break;
+        }
+    }
+    return true;
+}
+
+// Seconds east of UTC of the local time `fields` that shows the instant `at`.
+long long OffsetOf(const std::tm& fields, std::time_t at) {
+    const long long wall =
+        DaysFromCivil(fields.tm_year + 1900LL, fields.tm_mon + 1, fields.tm_mday) * kSecondsPerDay +
+        fields.tm_hour * 3600LL + fields.tm_min * 60LL + fields.tm_sec;
+    return wall - static_cast<long long>(at);
+}
+
+std::string Date(const std::tm& fields) {
+    char out[48];
+    std::snprintf(out, sizeof out, "%04lld-%02d-%02d", fields.tm_year + 1900LL, fields.tm_mon + 1,
+                  fields.tm_mday);
+    return out;
+}
+
+std::string Clock(const std::tm& fields, bool seconds) {
+    char out[16];
+    if (seconds) {
+        std::snprintf(out, sizeof out, "%02d:%02d:%02d", fields.tm_hour, fields.tm_min,
+                      fields.tm_sec);
+    } else {
+        std::snprintf(out, sizeof out, "%02d:%02d", fields.tm_hour, fields.tm_min);
+    }
+    return out;
+}
+
+// "+HH:MM", or "+HHMM" without the colon; seconds are added in the rare zones that have them.
+std::string Offset(long long seconds, bool colon) {
+    const char sign = seconds < 0 ? '-' : '+';
+    const long long magnitude = seconds < 0 ? -seconds : seconds;
+    char out[32];
+    const char* separator = colon ? ":" : "";
+    if (magnitude % 60 != 0) {
+        std::snprintf(out, sizeof out, "%c%02lld%s%02lld%s%02lld", sign, magnitude / 3600,
+                      separator, magnitude / 60 % 60, separator, magnitude % 60);
+    } else {
+        std::snprintf(out, sizeof out, "%c%02lld%s%02lld", sign, magnitude / 3600, separator,
+                      magnitude / 60 % 60);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::time_t ParseInstant(const char* option, std::string_view value) {
+    std::time_t at = 0;
+    if (!value.empty() && value.front() == '@') {
+        if (!ReadEpoch(value.substr(1), at)) {
+            Malformed(option, value);
+        }
+        return at;
+    }
+    std::size_t next = 0;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (!ReadFixed(value, next, 4, year) || !ReadExpected(value, next, '-') ||
+        !ReadFixed(value, next, 2, month) || !ReadExpected(value, next, '-') ||
+        !ReadFixed(value, next, 2, day) ||
+        !(ReadExpected(value, next, 'T') || ReadExpected(value, next, ' ')) ||
+        !ReadFixed(value, next, 2, hour) || !ReadExpected(value, next, ':') ||
+        !ReadFixed(value, next, 2, minute)) {
+        Malformed(option, value);
+    }
+    if (ReadExpected(value, next, ':') && !ReadFixed(value, next, 2, second)) {
+        Malformed(option, value);
+    }
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 59) {
+        Malformed(option, value);
+    }
+    const long long wall =
+        DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600LL + minute * 60LL + second;
+    if (next == value.size()) {
+        std::tm fields{};
+        fields.tm_year = year - 1900;
+        fields.tm_mon = month - 1;
+        fields.tm_mday = day;
+        fields.tm_hour = hour;
+        fields.tm_min = minute;
+        fields.tm_sec = second;
+        if (!LocalInstant(fields, at)) {
+            Malformed(option, value);
+        }
+        return at;
+    }
+    long long offset = 0;
+    if (value.substr(next) != "Z") {
+        const char sign = value[next++];
+        int offsetHours = 0;
+        int offsetMinutes = 0;
+        if ((sign != '+' && sign != '-') || !ReadFixed(value, next, 2, offsetHours) ||
+            !ReadExpected(value, next, ':') || !ReadFixed(value, next, 2, offsetMinutes) ||
+            next != value.size() || offsetHours > 23 || offsetMinutes > 59) {
+            Malformed(option, value);
+        }
+        offset = (offsetHours * 60LL + offsetMinutes) * 60 * (sign == '-' ? -1 : 1);
+    }
+    return static_cast<std::time_t>(wall - offset);
+}
+
+std::optional<ShownInstant> ShowInstant(std::time_t at) {
+    std::tm local{};
+    std::tm utc{};
+    if (localtime_r(&at, &local) == nullptr || gmtime_r(&at, &utc) == nullptr) {
+        return std::nullopt;
+    }
+    const long long offset = OffsetOf(local, at);
+    ShownInstant shown;
+    shown.local = Date(local) + " " + std::string(ShortDayName(local.tm_wday + 1)) + " " +
+                  Clock(local, local.tm_sec != 0) + " " + Offset(offset, false);
+    shown.utc = Date(utc) + " " + Clock(utc, utc.tm_sec != 0) + " UTC";
+    shown.localIso = Date(local) + "T" + Clock(local, true) + Offset(offset, true);
+    shown.utcIso = Date(utc) + "T" + Clock(utc, true) + "Z";
+    return shown;
+}
+
+}  // namespace schedconv::tool

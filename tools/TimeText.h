@@ -1,0 +1,31 @@
+// Instants as the tool reads them on the command line and shows them: in this machine's
+// local zone (TZ honoured) and in UTC.
+#ifndef SCHEDCONV_TOOLS_TIMETEXT_H
+#define SCHEDCONV_TOOLS_TIMETEXT_H
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace schedconv::tool {
+
+// "@SECONDS" since the epoch, or "YYYY-MM-DDTHH:MM[:SS]" (a blank may stand for the T) in
+// local time, or the same followed by "Z" (UTC) or "+HH:MM" / "-HH:MM" (that offset east of
+// UTC). Throws UsageError naming `option` and the value for any other form.
+std::time_t ParseInstant(const char* option, std::string_view value);
+
+// One instant written out in both zones.
+struct ShownInstant {
+    std::string local;     // "2026-12-22 Tue 08:00 +0100"
+    std::string utc;       // "2026-12-22 07:00 UTC"
+    std::string localIso;  // "2026-12-22T08:00:00+01:00"
+    std::string utcIso;    // "2026-12-22T07:00:00Z"
+};
+
+// Nothing when the C library cannot convert the instant.
+std::optional<ShownInstant> ShowInstant(std::time_t at);
+
+}  // namespace schedconv::tool
+
+#endif  // SCHEDCONV_TOOLS_TIMETEXT_H
