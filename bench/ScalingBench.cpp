@@ -3,6 +3,7 @@
 // linearly with the text.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <schedconv/SchedConv.h>
@@ -46,13 +47,24 @@ std::string HostileText(Shape shape, std::size_t size) {
     return {};
 }
 
+// Each size parses copies of its text in turn, 64 MiB of them in all, more than the last-level
+// cache holds: every parse then reads its text from memory, and the per-byte figures of the
+// sizes compare the parser's growth rather than which text happens to stay in cache.
+constexpr std::size_t kPoolBytes = std::size_t{64} << 20;
+
 void BM_ParseHostile(benchmark::State& state, Shape shape) {
     const std::string text = HostileText(shape, static_cast<std::size_t>(state.range(0)));
+    const std::size_t copies = (kPoolBytes + text.size() - 1) / text.size();
+    const std::vector<std::string> pool(copies, text);
     CSchedConv record;
-    const AllocationReport report(state);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(record.SetString(text.c_str()));
-        benchmark::ClobberMemory();
+    {
+        const AllocationReport report(state);
+        std::size_t next = 0;
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(record.SetString(pool[next].c_str()));
+            benchmark::ClobberMemory();
+            next = next + 1 == copies ? 0 : next + 1;
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(text.size()));
