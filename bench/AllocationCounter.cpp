@@ -6,7 +6,17 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// Under a sanitizer, which brings its own malloc, only operator new is counted.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define SCHEDCONV_BENCH_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SCHEDCONV_BENCH_SANITIZED 1
+#endif
+
+#if defined(__GLIBC__) && !defined(SCHEDCONV_BENCH_SANITIZED)
 #define SCHEDCONV_BENCH_COUNT_MALLOC 1
 extern "C" {
 void* __libc_malloc(std::size_t size);

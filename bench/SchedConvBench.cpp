@@ -1,7 +1,6 @@
 // The library's operations on fixed inputs: reading texts of each shape the renderer writes
 // and texts refused at each check, rendering, the text constructor, the local-time readout
 // and copying. Each reports its heap allocations per operation.
-#include <cstdarg>
 #include <string>
 
 #include <benchmark/benchmark.h>
