@@ -1,40 +1,19 @@
 // Next runs: one and 100 successive, in a fixed offset and in the local zone, from a Monday
 // morning and from a Friday afternoon (the weekend to cross), beside libical's iterator for
 // the same rule. The "allocs" counter is heap allocations per iteration.
-#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <new>
+#include <string>
 
 #include <benchmark/benchmark.h>
 #include <schedconv/SchedConv.h>
 
+#include "AllocationCounter.h"
+
 #if SCHEDCONV_HAVE_LIBICAL
 #include <libical/ical.h>
 #endif
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counts every allocation of the process through operator new, the library's included. (g++
-// takes the replacement pair, malloc inside new and free inside delete, for a mismatch.)
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -61,9 +40,9 @@ std::time_t Start(const benchmark::State& state) {
 // Heap allocations of one untimed call of the measured work.
 template <class Work>
 void CountAllocations(benchmark::State& state, Work work) {
-    const long before = g_allocations.load();
+    const std::uint64_t before = schedconv::bench::AllocationCount();
     work();
-    state.counters["allocs"] = static_cast<double>(g_allocations.load() - before);
+    state.counters["allocs"] = static_cast<double>(schedconv::bench::AllocationCount() - before);
 }
 
 void Label(benchmark::State& state) {

@@ -20,12 +20,14 @@ struct Spec {
     std::size_t precision = 0;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-std::size_t ReadCount(std::string_view pattern, std::size_t& p) {
+std::size_t ReadCount(const char*& p, const char* end) {
     std::size_t value = 0;
-    while (p < pattern.size() && IsDigit(pattern[p])) {
-        value = value * 10 + static_cast<std::size_t>(pattern[p] - '0');
+    while (p < end && IsDigit(*p)) {
+        value = value * 10 + static_cast<std::size_t>(*p - '0');
         if (value > kMaxWidth) {
             value = kMaxWidth;
         }
@@ -34,27 +36,87 @@ std::size_t ReadCount(std::string_view pattern, std::size_t& p) {
     return value;
 }
 
+// Reads the flags, width and precision after a '%'; p is left on the conversion character.
+Spec ReadSpec(const char*& p, const char* end) {
+    Spec spec;
+    for (; p < end; ++p) {
+        const char flag = *p;
+        if (flag == '-') {
+            spec.left = true;
+        } else if (flag == '+') {
+            spec.plus = true;
+        } else if (flag == ' ') {
+            spec.space = true;
+        } else if (flag == '0') {
+            spec.zero = true;
+        } else {
+            break;
+        }
+    }
+    spec.width = ReadCount(p, end);
+    if (p < end && *p == '.') {
+        ++p;
+        spec.hasPrecision = true;
+        spec.precision = ReadCount(p, end);
+    }
+    return spec;
+}
+
+// The decimal digits of a magnitude, written backwards so they end at `end`; returns the
+// first. 32 bits need at most 10 digits.
+char* WriteDigits(std::uint32_t magnitude, char* end) {
+    char* at = end;
+    while (magnitude >= 10) {
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    *--at = static_cast<char>('0' + magnitude);
+    return at;
+}
+
+// The first '%' in [p, end), or end. Patterns are short: eight bytes at a time in a word
+// beats both a byte loop and a call to memchr.
+const char* FindPercent(const char* p, const char* end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    constexpr std::uint64_t kPercents = kOnes * '%';
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t x = word ^ kPercents;  // a zero byte where '%' was
+        if (((x - kOnes) & ~x & kHighs) != 0) {
+            break;  // the byte loop below finds which
+        }
+        p += 8;
+    }
+    while (p < end && *p != '%') {
+        ++p;
+    }
+    return p;
+}
+
+char* Fill(char* at, char c, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        at[i] = c;
+    }
+    return at + count;
+}
+
 }  // namespace
 
-void TextBuilder::Append(std::string_view text) {
-    if (text.empty()) {
-        return;
-    }
-    if (!m_Spilled && m_Length + text.size() <= kCapacity) {
-        std::memcpy(m_Local + m_Length, text.data(), text.size());
-        m_Length += text.size();
-        return;
-    }
+char* TextBuilder::ExtendSpilled(std::size_t n) {
     if (!m_Spilled) {
         m_Spill.assign(m_Local, m_Length);
         m_Spilled = true;
     }
-    m_Spill.append(text.data(), text.size());
+    const std::size_t old = m_Spill.size();
+    m_Spill.resize(old + n);
+    return &m_Spill[old];
 }
 
 void TextBuilder::Append(char c, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        Append(std::string_view(&c, 1));
+    if (count != 0) {
+        std::memset(Extend(count), c, count);
     }
 }
 
@@ -67,45 +129,103 @@ void TextBuilder::AssignTo(std::string& text) const {
     text.assign(view.data(), view.size());
 }
 
-void TextBuilder::AppendFormat(std::string_view pattern, const FormatArg* args,
-                               std::size_t count) {
+// The catalogue's own conversions, "%d", "%2.2d" (for 0 to 99), "%s" and "%c" with arguments
+// of their kinds, and "%%", written in one pass straight into the local buffer: the room is
+// checked once, for the longest text the pattern and arguments can give. Any other conversion,
+// or too little room, gives false with the text unchanged, and the general reading below
+// formats the pattern instead.
+bool TextBuilder::AppendCommonFormat(std::string_view pattern, const FormatArg* args,
+                                     std::size_t count) {
+    if (m_Spilled) {
+        return false;
+    }
+    // Each literal character writes one; a conversion at most 11 ("-2147483648") or its text.
+    constexpr std::size_t kLongestInteger = 11;
+    std::size_t longest = pattern.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        longest += args[i].kind == FormatArg::Kind::kText ? args[i].text.size() : kLongestInteger;
+    }
+    if (longest > kCapacity - m_Length) {
+        return false;
+    }
+    char* out = m_Local + m_Length;
+    const char* p = pattern.data();
+    const char* const end = p + pattern.size();
     std::size_t next = 0;
-    const std::size_t size = pattern.size();
-    std::size_t p = 0;
-    while (p < size) {
-        const std::size_t percent = pattern.find('%', p);
-        if (percent == std::string_view::npos) {
-            Append(pattern.substr(p));
+    while (p < end) {
+        const char c = *p++;
+        if (c != '%') {
+            *out++ = c;
+            continue;
+        }
+        if (p == end) {
+            return false;
+        }
+        const char conversion = *p;
+        if (conversion == '%') {
+            *out++ = '%';
+            ++p;
+            continue;
+        }
+        if (next == count) {
+            return false;
+        }
+        const FormatArg& arg = args[next++];
+        if (conversion == 'd' && arg.kind == FormatArg::Kind::kInteger) {
+            const int value = arg.integer;
+            if (value < 0) {
+                *out++ = '-';
+            }
+            const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
+                                                      : static_cast<std::uint32_t>(value);
+            char digits[16];
+            char* const digitsEnd = digits + sizeof digits;
+            const char* const body = WriteDigits(magnitude, digitsEnd);
+            const std::size_t length = static_cast<std::size_t>(digitsEnd - body);
+            CopySmall(out, body, length);
+            out += length;
+            p += 1;
+        } else if (conversion == '2' && end - p >= 4 && p[1] == '.' && p[2] == '2' && p[3] == 'd' &&
+                   arg.kind == FormatArg::Kind::kInteger && arg.integer >= 0 && arg.integer <= 99) {
+            out[0] = static_cast<char>('0' + arg.integer / 10);
+            out[1] = static_cast<char>('0' + arg.integer % 10);
+            out += 2;
+            p += 4;
+        } else if (conversion == 's' && arg.kind == FormatArg::Kind::kText) {
+            CopySmall(out, arg.text.data(), arg.text.size());
+            out += arg.text.size();
+            p += 1;
+        } else if (conversion == 'c' && arg.kind == FormatArg::Kind::kCharacter) {
+            *out++ = static_cast<char>(arg.integer);
+            p += 1;
+        } else {
+            return false;
+        }
+    }
+    m_Length = static_cast<std::size_t>(out - m_Local);
+    return true;
+}
+
+void TextBuilder::AppendFormat(std::string_view pattern, const FormatArg* args, std::size_t count) {
+    if (AppendCommonFormat(pattern, args, count)) {
+        return;
+    }
+    std::size_t next = 0;
+    const char* p = pattern.data();
+    const char* const end = p + pattern.size();
+    while (p < end) {
+        const char* const percent = FindPercent(p, end);
+        Append(std::string_view(p, static_cast<std::size_t>(percent - p)));
+        if (percent == end) {
             return;
         }
-        Append(pattern.substr(p, percent - p));
         p = percent + 1;
 
-        Spec spec;
-        for (; p < size; ++p) {
-            const char flag = pattern[p];
-            if (flag == '-') {
-                spec.left = true;
-            } else if (flag == '+') {
-                spec.plus = true;
-            } else if (flag == ' ') {
-                spec.space = true;
-            } else if (flag == '0') {
-                spec.zero = true;
-            } else {
-                break;
-            }
-        }
-        spec.width = ReadCount(pattern, p);
-        if (p < size && pattern[p] == '.') {
-            ++p;
-            spec.hasPrecision = true;
-            spec.precision = ReadCount(pattern, p);
-        }
-        if (p >= size) {
+        const Spec spec = ReadSpec(p, end);
+        if (p >= end) {
             return;  // a pattern that ends inside a conversion writes nothing more
         }
-        const char conversion = pattern[p++];
+        const char conversion = *p++;
         if (conversion == '%') {
             Append('%');
             continue;
@@ -115,55 +235,59 @@ void TextBuilder::AppendFormat(std::string_view pattern, const FormatArg* args,
 
         // The body of the conversion, and how it is padded to the width.
         char digits[16];
-        std::string_view body;
-        std::string_view prefix;
+        const char* body;
+        std::size_t bodyLength;
+        char prefix = '\0';
         std::size_t zeros = 0;
         if (conversion == 'd' && arg != nullptr && arg->kind == FormatArg::Kind::kInteger) {
-            const std::int64_t value = arg->integer;
-            std::uint64_t magnitude =
-                static_cast<std::uint64_t>(value < 0 ? -value : value);
-            std::size_t n = 0;
-            char reversed[16];
-            while (magnitude != 0) {
-                reversed[n++] = static_cast<char>('0' + magnitude % 10);
-                magnitude /= 10;
+            const int value = arg->integer;
+            const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
+                                                      : static_cast<std::uint32_t>(value);
+            char* const digitsEnd = digits + sizeof digits;
+            if (magnitude == 0 && spec.hasPrecision && spec.precision == 0) {
+                body = digitsEnd;  // printf writes no digit for zero at precision 0
+            } else {
+                body = WriteDigits(magnitude, digitsEnd);
             }
-            if (n == 0 && !(spec.hasPrecision && spec.precision == 0)) {
-                reversed[n++] = '0';
-            }
-            for (std::size_t i = 0; i < n; ++i) {
-                digits[i] = reversed[n - 1 - i];
-            }
-            body = std::string_view(digits, n);
-            prefix = value < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-            if (spec.hasPrecision && spec.precision > n) {
-                zeros = spec.precision - n;
+            bodyLength = static_cast<std::size_t>(digitsEnd - body);
+            prefix = value < 0 ? '-' : spec.plus ? '+' : spec.space ? ' ' : '\0';
+            const std::size_t prefixLength = prefix != '\0' ? 1 : 0;
+            if (spec.hasPrecision && spec.precision > bodyLength) {
+                zeros = spec.precision - bodyLength;
             } else if (!spec.hasPrecision && spec.zero && !spec.left &&
-                       spec.width > prefix.size() + n) {
-                zeros = spec.width - prefix.size() - n;
+                       spec.width > prefixLength + bodyLength) {
+                zeros = spec.width - prefixLength - bodyLength;
             }
         } else if (conversion == 's' && arg != nullptr && arg->kind == FormatArg::Kind::kText) {
-            body = arg->text;
-            if (spec.hasPrecision && spec.precision < body.size()) {
-                body = body.substr(0, spec.precision);
+            body = arg->text.data();
+            bodyLength = arg->text.size();
+            if (spec.hasPrecision && spec.precision < bodyLength) {
+                bodyLength = spec.precision;
             }
         } else if (conversion == 'c' && arg != nullptr &&
                    arg->kind == FormatArg::Kind::kCharacter) {
             digits[0] = static_cast<char>(arg->integer);
-            body = std::string_view(digits, 1);
+            body = digits;
+            bodyLength = 1;
         } else {
             continue;
         }
-        const std::size_t length = prefix.size() + zeros + body.size();
+        const std::size_t prefixLength = prefix != '\0' ? 1 : 0;
+        const std::size_t length = prefixLength + zeros + bodyLength;
         const std::size_t padding = spec.width > length ? spec.width - length : 0;
+        // One extension for the whole conversion, written in order.
+        // Padding is a few characters at most: plain loops, no calls.
+        char* at = Extend(padding + length);
         if (!spec.left) {
-            Append(' ', padding);
+            at = Fill(at, ' ', padding);
         }
-        Append(prefix);
-        Append('0', zeros);
-        Append(body);
+        if (prefixLength != 0) {
+            *at++ = prefix;
+        }
+        at = Fill(at, '0', zeros);
+        CopySmall(at, body, bodyLength);
         if (spec.left) {
-            Append(' ', padding);
+            Fill(at + bodyLength, ' ', padding);
         }
     }
 }

@@ -8,6 +8,7 @@
 #define SCHEDCONV_SCHEDCONV_TEXTFORMAT_H
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,7 @@ public:
     TextBuilder(const TextBuilder&) = delete;
     TextBuilder& operator=(const TextBuilder&) = delete;
 
-    void Append(std::string_view text);
+    void Append(std::string_view text) { CopySmall(Extend(text.size()), text.data(), text.size()); }
     void Append(char c, std::size_t count = 1);
     void AppendFormat(std::string_view pattern, const FormatArg* args, std::size_t count);
     template <std::size_t N>
@@ -44,6 +45,36 @@ public:
     void AssignTo(std::string& text) const;
 
 private:
+    // Room for n more characters at the end of the text, to be written before the next call.
+    char* Extend(std::size_t n) {
+        if (!m_Spilled && n <= kCapacity - m_Length) {
+            char* const at = m_Local + m_Length;
+            m_Length += n;
+            return at;
+        }
+        return ExtendSpilled(n);
+    }
+    char* ExtendSpilled(std::size_t n);
+    bool AppendCommonFormat(std::string_view pattern, const FormatArg* args, std::size_t count);
+    // The pieces of a schedule text are a few bytes each: fixed-size moves beat a call.
+    static void CopySmall(char* to, const char* from, std::size_t n) {
+        if (n >= 8) {
+            if (n > 16) {
+                std::memcpy(to, from, n);
+                return;
+            }
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
+
     static constexpr std::size_t kCapacity = 256;
     char m_Local[kCapacity];
     std::size_t m_Length = 0;

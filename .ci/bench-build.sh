@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the benchmark suite (Release, with the libical peer) and runs each benchmark once,
+# briefly, to prove the binary runs: its figures are not checked here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(libbenchmark-dev libical-dev pkg-config)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake --preset bench
+cmake --build --preset bench
+./build/bench/bench/schedconv_bench --benchmark_min_time=0.001 --benchmark_repetitions=1 \
+  --benchmark_filter='^BM_' >/dev/null
+echo "benchmark suite built and ran once"

@@ -1,0 +1,228 @@
+// The library's own formatted input and output against the C library's sscanf and snprintf,
+// over generated fields, patterns and arguments (fixed seed), on every input where the C
+// library's result is defined: numbers within int range, tokens within their buffers.
+#include <climits>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "schedconv/TextFormat.h"
+#include "schedconv/TextScan.h"
+
+namespace {
+
+using schedconv::text::FormatArg;
+using schedconv::text::MatchField;
+using schedconv::text::ScanTarget;
+using schedconv::text::TextBuilder;
+
+constexpr unsigned kSeed = 20240611;
+constexpr int kRounds = 200000;
+constexpr std::size_t kMaxConversions = 4;
+constexpr std::size_t kTokenBuffer = 256;  // fields are far shorter, so no token overruns it
+
+// Pieces that patterns and fields are built from: the catalogue's kinds of characters and
+// the near misses around them.
+const std::vector<std::string> kLiterals = {"E", "very", ":",   "-", "(s)", "0",
+                                            "5", "+",    "GMT", "x", ",",   "%%"};
+const std::vector<std::string> kBlanks = {" ", "  ", "\t", " \n "};
+const std::vector<std::string> kFieldPieces = {
+    "E",   "very",       ":",           "-",   "(s)",  "0",    "5",    "+",  "GMT", "x",  ",",
+    "%",   " ",          "  ",          "\t",  "\n",   "\v",   "\f",   "\r", "12",  "-7", "+03",
+    "007", "2147483647", "-2147483648", "Mon", "\x80", "\xA0", "\xFF", "--", "+-",  ""};
+
+std::string Pick(std::mt19937& random, const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+}
+
+struct ScanPattern {
+    std::string text;
+    std::vector<char> conversions;  // 'd', 's' or 'c', in order
+};
+
+ScanPattern GeneratePattern(std::mt19937& random) {
+    ScanPattern pattern;
+    const int pieces = std::uniform_int_distribution<int>(0, 7)(random);
+    for (int i = 0; i < pieces; ++i) {
+        const int kind = std::uniform_int_distribution<int>(0, 5)(random);
+        if (kind <= 2 && pattern.conversions.size() < kMaxConversions) {
+            const char conversion = "dsc"[kind];
+            pattern.text += '%';
+            pattern.text += conversion;
+            pattern.conversions.push_back(conversion);
+        } else if (kind == 3) {
+            pattern.text += Pick(random, kBlanks);
+        } else {
+            pattern.text += Pick(random, kLiterals);
+        }
+    }
+    return pattern;
+}
+
+// Half the fields are the pattern written out with plausible values, then perhaps damaged;
+// the rest are random pieces.
+std::string GenerateField(std::mt19937& random, const ScanPattern& pattern) {
+    std::string field;
+    if (random() % 2 == 0) {
+        for (std::size_t i = 0; i < pattern.text.size(); ++i) {
+            const char c = pattern.text[i];
+            if (c == '%' && i + 1 < pattern.text.size()) {
+                const char next = pattern.text[++i];
+                field += next == '%' ? std::string("%") : Pick(random, kFieldPieces);
+            } else {
+                field += c;
+            }
+        }
+        if (random() % 2 == 0 && !field.empty()) {
+            const std::size_t at = random() % field.size();
+            field.insert(at, Pick(random, kFieldPieces));
+        }
+    } else {
+        const int pieces = std::uniform_int_distribution<int>(0, 8)(random);
+        for (int i = 0; i < pieces; ++i) {
+            field += Pick(random, kFieldPieces);
+        }
+    }
+    return field;
+}
+
+// sscanf's %d is undefined for a number beyond int: such inputs are left out.
+bool NumbersFitInt(const std::string& text) {
+    std::size_t run = 0;
+    for (const char c : text) {
+        run = c >= '0' && c <= '9' ? run + 1 : 0;
+        if (run > 9) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Targets {
+    int integers[kMaxConversions];
+    char characters[kMaxConversions];
+    char tokens[kMaxConversions][kTokenBuffer];
+};
+
+void Prefill(Targets& t) {
+    for (std::size_t i = 0; i < kMaxConversions; ++i) {
+        t.integers[i] = -424242;
+        t.characters[i] = '?';
+        std::snprintf(t.tokens[i], kTokenBuffer, "<unset>");
+    }
+}
+
+TEST(TextScan, MatchesTheCLibrarysSscanfWithTheSentinels) {
+    std::mt19937 random(kSeed);
+    int compared = 0;
+    int matched = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const ScanPattern pattern = GeneratePattern(random);
+        const std::string field = GenerateField(random, pattern);
+        if (!NumbersFitInt(field + " 0")) {
+            continue;
+        }
+        ++compared;
+
+        Targets expected;
+        Prefill(expected);
+        void* pointers[kMaxConversions + 1] = {};
+        int sentinel = 0;
+        for (std::size_t i = 0; i < pattern.conversions.size(); ++i) {
+            const char c = pattern.conversions[i];
+            pointers[i] = c == 'd'   ? static_cast<void*>(&expected.integers[i])
+                          : c == 'c' ? static_cast<void*>(&expected.characters[i])
+                                     : static_cast<void*>(expected.tokens[i]);
+        }
+        pointers[pattern.conversions.size()] = &sentinel;
+        const std::string cField = field + " 0";
+        const std::string cPattern = pattern.text + " %d";
+        const int assigned = std::sscanf(cField.c_str(), cPattern.c_str(), pointers[0], pointers[1],
+                                         pointers[2], pointers[3], pointers[4]);
+        const bool cMatch = assigned == static_cast<int>(pattern.conversions.size()) + 1;
+
+        Targets actual;
+        Prefill(actual);
+        std::string_view views[kMaxConversions];
+        std::vector<ScanTarget> targets;
+        for (std::size_t i = 0; i < pattern.conversions.size(); ++i) {
+            views[i] = actual.tokens[i];
+            const char c = pattern.conversions[i];
+            targets.push_back(c == 'd'   ? ScanTarget::Integer(actual.integers[i])
+                              : c == 'c' ? ScanTarget::Character(actual.characters[i])
+                                         : ScanTarget::Token(views[i]));
+        }
+        const bool match = MatchField(field, pattern.text, targets.data(), targets.size());
+        matched += match ? 1 : 0;
+
+        SCOPED_TRACE("field \"" + field + "\", pattern \"" + pattern.text + "\"");
+        ASSERT_EQ(match, cMatch);
+        for (std::size_t i = 0; i < pattern.conversions.size(); ++i) {
+            ASSERT_EQ(actual.integers[i], expected.integers[i]) << "conversion " << i;
+            ASSERT_EQ(actual.characters[i], expected.characters[i]) << "conversion " << i;
+            ASSERT_EQ(std::string(views[i]), std::string(expected.tokens[i])) << "conversion " << i;
+        }
+    }
+    // The generator must reach both outcomes often, or the comparison proves little.
+    EXPECT_GT(compared, kRounds / 2);
+    EXPECT_GT(matched, compared / 20);
+    EXPECT_LT(matched, compared - compared / 20);
+}
+
+// Output: the whole pattern formatted at once by the builder, against snprintf of each
+// conversion in turn (printf writes a pattern piece by piece, so the two must agree).
+TEST(TextFormat, MatchesTheCLibrarysSnprintf) {
+    const std::vector<std::string> conversions = {"%d",  "%2.2d", "%s",   "%c",   "%5d", "%-4d",
+                                                  "%+d", "% d",   "%03d", "%.3s", "%6s", "%%"};
+    const std::vector<std::string> literals = {"Every ", ":", " - ", "GMT", "(s)", ", ", ""};
+    const std::vector<std::string> texts = {"", "Mon", "Sunday", "a b", "\x80\xFF"};
+    const std::vector<int> integers = {
+        0,  1,   5,    9,     10,      59,      99,          100,         -1,
+        -5, -10, -720, 10080, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1, 123456789};
+    std::mt19937 random(kSeed);
+    for (int round = 0; round < kRounds / 4; ++round) {
+        std::string pattern;
+        std::string expected;
+        std::vector<FormatArg> args;
+        std::vector<std::string> keep;  // the texts the arguments view
+        keep.reserve(8);
+        const int pieces = std::uniform_int_distribution<int>(0, 6)(random);
+        for (int i = 0; i < pieces; ++i) {
+            if (random() % 2 == 0) {
+                const std::string literal = Pick(random, literals);
+                pattern += literal;
+                expected += literal;
+                continue;
+            }
+            const std::string conversion = Pick(random, conversions);
+            pattern += conversion;
+            char buffer[64];
+            const char kind = conversion.back();
+            if (kind == 'd') {
+                const int value = integers[random() % integers.size()];
+                std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
+                args.push_back(FormatArg::Integer(value));
+            } else if (kind == 's') {
+                keep.push_back(Pick(random, texts));
+                std::snprintf(buffer, sizeof buffer, conversion.c_str(), keep.back().c_str());
+                args.push_back(FormatArg::Text(keep.back()));
+            } else if (kind == 'c') {
+                const char value = static_cast<char>(1 + random() % 255);
+                std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
+                args.push_back(FormatArg::Character(value));
+            } else {
+                std::snprintf(buffer, sizeof buffer, "%%");
+            }
+            expected += buffer;
+        }
+        TextBuilder out;
+        out.AppendFormat(pattern, args.data(), args.size());
+        ASSERT_EQ(std::string(out.View()), expected) << "pattern \"" << pattern << "\"";
+    }
+}
+
+}  // namespace
