@@ -65,13 +65,7 @@ int RunNext(const Arguments& arguments) {
     const std::string& text = arguments.positional.front();
     CSchedConv record;
     if (const auto problem = ReadSchedule(text, record)) {
-        std::fprintf(stderr, "schedconv: %s: %s\n", std::string(Headline(*problem)).c_str(),
-                     problem->message.c_str());
-        WriteExcerpt(stderr, text, *problem);
-        if (problem->kind == TextProblem::Kind::kRefused) {
-            std::fprintf(stderr, "  note: a schedule text reads like \"%s\"\n",
-                         SampleScheduleText().c_str());
-        }
+        ReportProblem(text, *problem);
         return kExitBadInput;
     }
 

@@ -1,5 +1,6 @@
 #include "Reading.h"
 
+#include <cstdio>
 #include <string>
 
 #include "Ranges.h"
@@ -38,6 +39,16 @@ std::string SampleScheduleText() {
     std::string text;
     sample.GetString(text);
     return text;
+}
+
+void ReportProblem(std::string_view text, const TextProblem& problem) {
+    std::fprintf(stderr, "schedconv: %s: %s\n", std::string(Headline(problem)).c_str(),
+                 problem.message.c_str());
+    WriteExcerpt(stderr, text, problem);
+    if (problem.kind == TextProblem::Kind::kRefused) {
+        std::fprintf(stderr, "  note: a schedule text reads like \"%s\"\n",
+                     SampleScheduleText().c_str());
+    }
 }
 
 }  // namespace schedconv::tool

@@ -17,6 +17,10 @@ namespace schedconv::tool {
 // A NUL byte in the text is refused: the library would read only the text before it.
 std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& record);
 
+// Writes what is wrong with `text` to standard error, with the excerpt and, for a text that
+// cannot be read at all, what a schedule text looks like.
+void ReportProblem(std::string_view text, const TextProblem& problem);
+
 // A complete schedule text as the library writes it, in the language it was built with:
 // what a schedule text looks like.
 std::string SampleScheduleText();
