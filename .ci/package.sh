@@ -6,7 +6,6 @@ needed=()
 command -v pkg-config >/dev/null || needed+=(pkgconf)
 command -v nm >/dev/null || needed+=(binutils)
 if [ "${#needed[@]}" -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y --no-install-recommends "${needed[@]}"
+  source "$(dirname "$0")/install-missing.sh"
+  install_missing "${needed[@]}"
 fi
