@@ -12,32 +12,10 @@
 #include <quarnlog/QuarnLog.h>
 #include <schedconv/SchedConv.h>
 
+#include "support/CountingLog.h"
 #include "support/RecordingLog.h"
 
 namespace {
-
-class CountingLog final : public CQuarnLogIfs {
-public:
-    void SetThreshold(int) override {}
-    int GetThreshold() const override { return 0; }
-    void Flush() override {}
-    void Log(const char*, int, int, const char*, ...) override { ++m_Reports; }
-    long Reports() const { return m_Reports.load(); }
-
-private:
-    std::atomic<long> m_Reports{0};
-};
-
-std::string ReadAll(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, n);
-    }
-    return text;
-}
 
 const char* const kRefusedText = "Every 5 minute(s), Mon - fri, all day";
 
@@ -124,9 +102,9 @@ TEST(ConcurrentUse, ReportsFromManyThreadsLandWholeInOneLogWhileTheHostSwapsIt) 
         ++lines;
     }
     EXPECT_EQ(start, text.size()) << "the output does not end with a whole record";
-    EXPECT_EQ(lines + counting.Reports(), 2L * kThreads * kRounds);
+    EXPECT_EQ(lines + counting.Records(), 2L * kThreads * kRounds);
     std::printf("%ld swaps; %ld reports in the stream log, %ld in the counting log\n", swaps, lines,
-                counting.Reports());
+                counting.Records());
 }
 
 }  // namespace

@@ -9,28 +9,9 @@
 #include <gtest/gtest.h>
 #include <quarnlog/QuarnLog.h>
 
+#include "support/CountingLog.h"
+
 namespace {
-
-class CountingLog final : public CQuarnLogIfs {
-public:
-    void SetThreshold(int severity) override { threshold = severity; }
-    int GetThreshold() const override { return threshold; }
-    void Flush() override {}
-    void Log(const char*, int, int, const char*, ...) override { ++records; }
-    std::atomic<int> records{0};
-    int threshold = 0;
-};
-
-std::string ReadAll(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, n);
-    }
-    return text;
-}
 
 TEST(QuarnLog, NoObjectUntilTheHostInstallsOne) {
     EXPECT_EQ(GetQuarnLogInstance(), nullptr);
@@ -64,7 +45,7 @@ TEST(QuarnLog, ReplacingWaitsForOtherThreadsThatHoldTheOldObject) {
     // Only once the reporter is done with `first` may the host destroy it.
     EXPECT_EQ(SetQuarnLogInstance(&second), &first);
     EXPECT_TRUE(released);
-    EXPECT_EQ(first.records, 1);
+    EXPECT_EQ(first.Records(), 1);
     reporter.join();
     EXPECT_EQ(GetQuarnLogInstance(), &second);
     DeleteQuarnLogInstance();
