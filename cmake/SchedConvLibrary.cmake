@@ -43,6 +43,7 @@ function(schedconv_add_library target catalogue)
   endif()
 
   add_library(${target}_objects OBJECT
+    "${source_dir}/schedconv/CataloguePatterns.cpp"
     "${source_dir}/schedconv/SchedConv.cpp"
     "${source_dir}/schedconv/Runs.cpp"
     "${source_dir}/schedconv/TextFormat.cpp"

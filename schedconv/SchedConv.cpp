@@ -3,15 +3,16 @@
 #include <cstdint>
 #include <string_view>
 
-#include "catalogue/Catalogue.h"
 #include "diag/Assertion.h"
 #include "module/Module.h"
 #include "platform/TimeZone.h"
+#include "schedconv/CataloguePatterns.h"
 #include "schedconv/RecordRules.h"
 #include "schedconv/TextFormat.h"
 #include "schedconv/TextScan.h"
 
-using schedconv::catalogue::LoadText;
+using schedconv::text::FindDelimiter;
+using schedconv::text::FindShort;
 using schedconv::text::FormatArg;
 using schedconv::text::MatchField;
 using schedconv::text::ScanTarget;
@@ -47,7 +48,9 @@ CSchedConv::CSchedConv(int freq, scWeekDay startDay, scWeekDay endDay, int start
 }
 
 // Starting from the unset values keeps every field defined when the parse gives up early.
-CSchedConv::CSchedConv(const char* text) : CSchedConv() { SetString(text); }
+CSchedConv::CSchedConv(const char* text) : CSchedConv() {
+    SetString(text);
+}
 
 CSchedConv::CSchedConv(const CSchedConv& other) = default;
 
@@ -55,7 +58,9 @@ CSchedConv& CSchedConv::operator=(const CSchedConv& other) = default;
 
 CSchedConv::~CSchedConv() = default;
 
-int CSchedConv::GetFreq() const { return m_Freq; }
+int CSchedConv::GetFreq() const {
+    return m_Freq;
+}
 
 void CSchedConv::SetFreq(int freq) {
     SCHEDCONV_ASSERT(freq >= rules::kMinFreq);
@@ -98,9 +103,13 @@ void CSchedConv::SetGMT(bool gmtTime, int gmtMin) {
     }
 }
 
-int CSchedConv::GetGMT_Min() const { return m_GMT_Min; }
+int CSchedConv::GetGMT_Min() const {
+    return m_GMT_Min;
+}
 
-bool CSchedConv::IsGMT_Time() const { return m_GMT_Time; }
+bool CSchedConv::IsGMT_Time() const {
+    return m_GMT_Time;
+}
 
 void CSchedConv::SetLocalBias(int bias) {
     if (bias != scSystemBias) {
@@ -126,7 +135,9 @@ void CSchedConv::SetLocalBias(int bias) {
     }
 }
 
-int CSchedConv::GetLocalBias() const { return m_LocalBias; }
+int CSchedConv::GetLocalBias() const {
+    return m_LocalBias;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Local-time readout
@@ -190,8 +201,8 @@ int CSchedConv::GetEndMin(bool bLocalTime) const {
     return minute;
 }
 
-void CSchedConv::GetSchedule(int& frequency, scWeekDay& startDay, scWeekDay& endDay,
-                             int& startMin, int& endMin, bool bLocalTime) const {
+void CSchedConv::GetSchedule(int& frequency, scWeekDay& startDay, scWeekDay& endDay, int& startMin,
+                             int& endMin, bool bLocalTime) const {
     if (bLocalTime && m_GMT_Time) {
         TranslateTime(m_StartDay, m_StartMin, startDay, startMin);
         int unusedMinute;
@@ -212,9 +223,10 @@ void CSchedConv::GetSchedule(int& frequency, scWeekDay& startDay, scWeekDay& end
 
 void CSchedConv::GetString(std::string& text) const {
     [[maybe_unused]] const schedconv::module::OwnModuleContext context;
+    const schedconv::text::CataloguePatterns& texts = schedconv::text::Patterns();
     if (!rules::IsValidRecord(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin, m_GMT_Time,
                               m_GMT_Min)) {
-        const std::string_view invalid = LoadText(IDS_INVALID_SCHEDULE);
+        const std::string_view invalid = texts.invalidSchedule;
         text.assign(invalid.data(), invalid.size());
         return;
     }
@@ -222,48 +234,48 @@ void CSchedConv::GetString(std::string& text) const {
     constexpr int kHour = rules::kMinutesPerHour;
 
     if (m_Freq < kHour) {
-        out.AppendFormat(LoadText(IDS_FREQ_MINUTES), {FormatArg::Integer(m_Freq)});
+        out.AppendFormat(texts.freqMinutes, {FormatArg::Integer(m_Freq)});
     } else if (m_Freq % kHour == 0) {
-        out.AppendFormat(LoadText(IDS_FREQ_HOURS), {FormatArg::Integer(m_Freq / kHour)});
+        out.AppendFormat(texts.freqHours, {FormatArg::Integer(m_Freq / kHour)});
     } else {
-        out.AppendFormat(LoadText(IDS_FREQ_HOURS_MINUTES),
+        out.AppendFormat(texts.freqHoursMinutes,
                          {FormatArg::Integer(m_Freq / kHour), FormatArg::Integer(m_Freq % kHour)});
     }
 
-    const std::string_view separator = LoadText(IDS_FIELD_SEPARATOR);
-    out.Append(separator);
+    const std::string_view separator = texts.fieldSeparator;
     if (rules::IsWholeWeek(m_StartDay, m_EndDay)) {
-        out.Append(LoadText(IDS_ALL_WEEK));
+        out.Append(separator);
+        out.Append(texts.allWeek);
     } else if (m_StartDay == m_EndDay) {
-        out.Append(LoadText(IDS_DAY_BASE + m_StartDay));
+        out.Append(separator);
+        out.Append(texts.dayNames[m_StartDay]);
     } else {
-        out.AppendFormat(LoadText(IDS_DAY_RANGE),
-                         {FormatArg::Text(LoadText(IDS_DAY_BASE + m_StartDay)),
-                          FormatArg::Text(LoadText(IDS_DAY_BASE + m_EndDay))});
+        out.AppendFormat(texts.separatedDayRange, {FormatArg::Text(texts.dayNames[m_StartDay]),
+                                                   FormatArg::Text(texts.dayNames[m_EndDay])});
     }
 
-    out.Append(separator);
     if (rules::IsWholeDay(m_StartMin, m_EndMin)) {
-        out.Append(LoadText(IDS_ALL_DAY));
+        out.Append(separator);
+        out.Append(texts.allDay);
     } else {
-        out.AppendFormat(LoadText(IDS_TIME_RANGE),
-                         {FormatArg::Integer(m_StartMin / kHour),
-                          FormatArg::Integer(m_StartMin % kHour),
-                          FormatArg::Integer(m_EndMin / kHour), FormatArg::Integer(m_EndMin % kHour)});
+        out.AppendFormat(
+            texts.separatedTimeRange,
+            {FormatArg::Integer(m_StartMin / kHour), FormatArg::Integer(m_StartMin % kHour),
+             FormatArg::Integer(m_EndMin / kHour), FormatArg::Integer(m_EndMin % kHour)});
     }
 
     if (m_GMT_Time) {
-        out.Append(separator);
         if (m_GMT_Min == 0) {
-            out.Append(LoadText(IDS_GMT));
+            out.Append(separator);
+            out.Append(texts.gmt);
         } else {
             const bool negative = m_GMT_Min < 0;
-            const std::string_view sign = LoadText(negative ? IDS_MINUS : IDS_PLUS);
+            const std::string_view sign = negative ? texts.minus : texts.plus;
             const int offset = negative ? -m_GMT_Min : m_GMT_Min;
-            out.AppendFormat(LoadText(IDS_GMT_OFFSET),
-                             {FormatArg::Character(sign.empty() ? '\0' : sign.front()),
-                              FormatArg::Integer(offset / kHour),
-                              FormatArg::Integer(offset % kHour)});
+            out.AppendFormat(
+                texts.separatedGmtOffset,
+                {FormatArg::Character(sign.empty() ? '\0' : sign.front()),
+                 FormatArg::Integer(offset / kHour), FormatArg::Integer(offset % kHour)});
         }
     }
     out.AssignTo(text);
@@ -284,18 +296,20 @@ int Refuse(CSchedConvParseResult& result, scParseCheck check, const char* base,
 }
 
 // The number that a one-character text reads as: its digit, or 0.
-int DigitValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+int DigitValue(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
 
 }  // namespace
 
 // A check of the parser: reports from this line and gives up when the condition fails. Keep
 // each use on one line, so the report names the line of its own check.
-#define SCHEDCONV_REQUIRE(condition, check, part)                               \
-    do {                                                                        \
-        if (!(condition)) {                                                     \
-            ::schedconv::diag::ReportAssertion(__FILE__, __LINE__);             \
-            return Refuse(result, check, base, part);                           \
-        }                                                                       \
+#define SCHEDCONV_REQUIRE(condition, check, part)                   \
+    do {                                                            \
+        if (!(condition)) {                                         \
+            ::schedconv::diag::ReportAssertion(__FILE__, __LINE__); \
+            return Refuse(result, check, base, part);               \
+        }                                                           \
     } while (false)
 
 int CSchedConv::SetString(const char* text) {
@@ -307,17 +321,18 @@ int CSchedConv::SetString(const char* text) {
 // read, and nothing is copied.
 int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     [[maybe_unused]] const schedconv::module::OwnModuleContext context;
+    const schedconv::text::CataloguePatterns& texts = schedconv::text::Patterns();
     result = CSchedConvParseResult{};
     const char* const base = text != nullptr ? text : "";
     std::string_view rest(base);
     const std::string_view end = rest.substr(rest.size());
-    const std::string_view delimiter = LoadText(IDS_FIELD_DELIMITER);
+    const std::string_view delimiter = texts.fieldDelimiter;
 
     // The text exactly as passed, untrimmed.
-    const bool notInvalidText = rest != LoadText(IDS_INVALID_SCHEDULE);
+    const bool notInvalidText = rest != texts.invalidSchedule;
     SCHEDCONV_REQUIRE(notInvalidText, scInvalidTextCheck, rest);
 
-    std::size_t at = rest.find(delimiter);
+    std::size_t at = FindDelimiter(rest, delimiter);
     bool splits = at != std::string_view::npos && at + delimiter.size() < rest.size();
     SCHEDCONV_REQUIRE(splits, scFirstDelimiterCheck, end);
     std::string_view field = Trim(rest.substr(0, at));
@@ -327,18 +342,18 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     // even when the rest of the field does not match.
     int hours = 0;
     int minutes = 0;
-    if (MatchField(field, LoadText(IDS_FREQ_MINUTES), {ScanTarget::Integer(m_Freq)})) {
-    } else if (MatchField(field, LoadText(IDS_FREQ_HOURS), {ScanTarget::Integer(m_Freq)})) {
+    if (MatchField(field, texts.freqMinutesIn, {ScanTarget::Integer(m_Freq)})) {
+    } else if (MatchField(field, texts.freqHoursIn, {ScanTarget::Integer(m_Freq)})) {
         m_Freq = rules::Saturate(std::int64_t{m_Freq} * rules::kMinutesPerHour);
     } else {
         const bool interval =
-            MatchField(field, LoadText(IDS_FREQ_HOURS_MINUTES_IN),
+            MatchField(field, texts.freqHoursMinutesIn,
                        {ScanTarget::Integer(hours), ScanTarget::Integer(minutes)});
         SCHEDCONV_REQUIRE(interval, scIntervalCheck, field);
         m_Freq = rules::Saturate(std::int64_t{hours} * rules::kMinutesPerHour + minutes);
     }
 
-    at = rest.find(delimiter);
+    at = FindDelimiter(rest, delimiter);
     splits = at != std::string_view::npos && at + delimiter.size() < rest.size();
     SCHEDCONV_REQUIRE(splits, scSecondDelimiterCheck, end);
     field = Trim(rest.substr(0, at));
@@ -346,33 +361,34 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
 
     std::string_view startToken;
     std::string_view endToken;
-    const bool range = MatchField(field, LoadText(IDS_DAY_RANGE),
+    const bool range = MatchField(field, texts.dayRangeIn,
                                   {ScanTarget::Token(startToken), ScanTarget::Token(endToken)});
-    if (!range && field == LoadText(IDS_ALL_WEEK)) {
+    if (!range && field == texts.allWeek) {
         m_StartDay = scMonday;
         m_EndDay = scSunday;
     } else {
         if (!range) {
             const bool singleDay =
-                MatchField(field, LoadText(IDS_SINGLE_DAY_IN), {ScanTarget::Token(startToken)});
+                MatchField(field, texts.singleDayIn, {ScanTarget::Token(startToken)});
             SCHEDCONV_REQUIRE(singleDay, scDayFieldCheck, field);
             endToken = startToken;
         }
-        const std::string_view dayList = LoadText(IDS_DAY_LIST);
+        const std::string_view dayList = texts.dayList;
         const std::size_t width = dayList.empty() ? 0 : DigitValue(dayList.back());
         const bool startWidth = startToken.size() == width;
         const bool endWidth = endToken.size() == width;
-        SCHEDCONV_REQUIRE(startWidth && endWidth, scDayNameWidthCheck, startWidth ? endToken : startToken);
-        const std::size_t startIndex = dayList.find(startToken);
+        SCHEDCONV_REQUIRE(startWidth && endWidth, scDayNameWidthCheck,
+                          startWidth ? endToken : startToken);
+        const std::size_t startIndex = FindShort(dayList, startToken);
         SCHEDCONV_REQUIRE(startIndex != std::string_view::npos, scStartDayCheck, startToken);
         m_StartDay = static_cast<scWeekDay>(startIndex / width + 1);
-        const std::size_t endIndex = dayList.find(endToken);
+        const std::size_t endIndex = FindShort(dayList, endToken);
         SCHEDCONV_REQUIRE(endIndex != std::string_view::npos, scEndDayCheck, endToken);
         m_EndDay = static_cast<scWeekDay>(endIndex / width + 1);
     }
 
     // A further delimiter means a GMT field follows, even an empty one.
-    at = rest.find(delimiter);
+    at = FindDelimiter(rest, delimiter);
     std::string_view gmtField;
     if (at == std::string_view::npos) {
         field = Trim(rest);
@@ -388,33 +404,34 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     int startMinutes = 0;
     int endHours = 0;
     int endMinutes = 0;
-    if (MatchField(field, LoadText(IDS_TIME_RANGE_IN),
+    if (MatchField(field, texts.timeRangeIn,
                    {ScanTarget::Integer(startHours), ScanTarget::Integer(startMinutes),
                     ScanTarget::Integer(endHours), ScanTarget::Integer(endMinutes)})) {
-        m_StartMin = rules::Saturate(std::int64_t{startHours} * rules::kMinutesPerHour + startMinutes);
+        m_StartMin =
+            rules::Saturate(std::int64_t{startHours} * rules::kMinutesPerHour + startMinutes);
         m_EndMin = rules::Saturate(std::int64_t{endHours} * rules::kMinutesPerHour + endMinutes);
     } else {
-        SCHEDCONV_REQUIRE(field == LoadText(IDS_ALL_DAY), scWindowCheck, field);
+        SCHEDCONV_REQUIRE(field == texts.allDay, scWindowCheck, field);
         m_StartMin = 0;
         m_EndMin = rules::kMaxMinute;
     }
 
     if (m_GMT_Time) {
-        if (gmtField == LoadText(IDS_GMT)) {
+        if (gmtField == texts.gmt) {
             m_GMT_Min = 0;
         } else {
             char sign = '\0';
             bool minusOnHours = false;
-            const bool offset = MatchField(
-                gmtField, LoadText(IDS_GMT_OFFSET_IN),
-                {ScanTarget::Character(sign), ScanTarget::Integer(hours, &minusOnHours),
-                 ScanTarget::Integer(minutes)});
+            const bool offset =
+                MatchField(gmtField, texts.gmtOffsetIn,
+                           {ScanTarget::Character(sign), ScanTarget::Integer(hours, &minusOnHours),
+                            ScanTarget::Integer(minutes)});
             SCHEDCONV_REQUIRE(offset, scGMTFieldCheck, gmtField);
             // A minus typed on the hours ("GMT -05:30", "GMT+-05:30") means the whole offset
             // is west, minutes included, as it does when it stands in the sign's place.
             const std::int64_t hourMinutes = std::int64_t{hours} * rules::kMinutesPerHour;
             std::int64_t value = minusOnHours ? -(-hourMinutes + minutes) : hourMinutes + minutes;
-            const std::string_view minus = LoadText(IDS_MINUS);
+            const std::string_view minus = texts.minus;
             if (!minus.empty() && sign == minus.front()) {
                 value = -value;
             }

@@ -129,19 +129,99 @@ void TextBuilder::AssignTo(std::string& text) const {
     text.assign(view.data(), view.size());
 }
 
-// The catalogue's own conversions, "%d", "%2.2d" (for 0 to 99), "%s" and "%c" with arguments
-// of their kinds, and "%%", written in one pass straight into the local buffer: the room is
-// checked once, for the longest text the pattern and arguments can give. Any other conversion,
-// or too little room, gives false with the text unchanged, and the general reading below
-// formats the pattern instead.
-bool TextBuilder::AppendCommonFormat(std::string_view pattern, const FormatArg* args,
-                                     std::size_t count) {
+bool FormatPattern::AddLiteral(const char* text, std::size_t length) noexcept {
+    if (length == 0) {
+        return true;
+    }
+    if (length > kLiteralRoom - m_LiteralLength) {
+        return false;
+    }
+    std::memcpy(m_Literals + m_LiteralLength, text, length);
+    // Literals next to each other are written as one.
+    if (m_StepCount > 0 && m_Steps[m_StepCount - 1].op == Step::Op::kLiteral) {
+        Step& last = m_Steps[m_StepCount - 1];
+        last.length = static_cast<unsigned char>(last.length + length);
+    } else {
+        if (m_StepCount == kRoom) {
+            return false;
+        }
+        m_Steps[m_StepCount++] = {Step::Op::kLiteral, static_cast<unsigned char>(length),
+                                  static_cast<unsigned char>(m_LiteralLength)};
+    }
+    m_LiteralLength += length;
+    return true;
+}
+
+FormatPattern::FormatPattern(std::string_view pattern, std::string_view prefix) noexcept
+    : m_Text(pattern), m_Prefix(prefix), m_Steps(), m_Literals() {
+    static_assert(kLiteralRoom <= 255, "literal offsets and lengths are single bytes");
+    if (!AddLiteral(prefix.data(), prefix.size())) {
+        return;
+    }
+    const char* p = pattern.data();
+    const char* const end = p + pattern.size();
+    while (p < end) {
+        const char* const percent = FindPercent(p, end);
+        if (percent != p) {
+            if (!AddLiteral(p, static_cast<std::size_t>(percent - p))) {
+                return;  // too long: written from the text
+            }
+            p = percent;
+            continue;
+        }
+        const std::size_t left = static_cast<std::size_t>(end - p);
+        Step::Op op;
+        if (left >= 2 && p[1] == '%') {
+            if (!AddLiteral(p + 1, 1)) {
+                return;
+            }
+            p += 2;
+            continue;
+        }
+        if (left >= 2 && p[1] == 'd') {
+            op = Step::Op::kInteger;
+            p += 2;
+        } else if (left >= 2 && p[1] == 's') {
+            op = Step::Op::kText;
+            p += 2;
+        } else if (left >= 2 && p[1] == 'c') {
+            op = Step::Op::kCharacter;
+            p += 2;
+        } else if (left >= 5 && p[1] == '2' && p[2] == '.' && p[3] == '2' && p[4] == 'd') {
+            op = Step::Op::kTwoDigits;
+            p += 5;
+        } else {
+            return;  // flags, widths or other conversions: written from the text
+        }
+        if (m_StepCount == kRoom) {
+            return;  // too many pieces: written from the text
+        }
+        m_Steps[m_StepCount++] = {op, 0, 0};
+    }
+    m_HasSteps = true;
+}
+
+namespace {
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+}  // namespace
+
+// One pass straight into the local buffer: the room is checked once, for the longest text the
+// pattern and arguments can give, with room to spare for the wide literal copies. Too little
+// room gives false with the text unchanged. A conversion without an argument of its kind
+// writes nothing, as when written from the text.
+bool TextBuilder::AppendFromSteps(const FormatPattern& pattern, const FormatArg* args,
+                                  std::size_t count) {
     if (m_Spilled) {
         return false;
     }
-    // Each literal character writes one; a conversion at most 11 ("-2147483648") or its text.
+    // A conversion writes at most 11 characters ("-2147483648") or its argument's text.
     constexpr std::size_t kLongestInteger = 11;
-    std::size_t longest = pattern.size();
+    std::size_t longest = pattern.LiteralLength() + FormatPattern::kWideCopy;
     for (std::size_t i = 0; i < count; ++i) {
         longest += args[i].kind == FormatArg::Kind::kText ? args[i].text.size() : kLongestInteger;
     }
@@ -149,30 +229,40 @@ bool TextBuilder::AppendCommonFormat(std::string_view pattern, const FormatArg* 
         return false;
     }
     char* out = m_Local + m_Length;
-    const char* p = pattern.data();
-    const char* const end = p + pattern.size();
     std::size_t next = 0;
-    while (p < end) {
-        const char c = *p++;
-        if (c != '%') {
-            *out++ = c;
-            continue;
-        }
-        if (p == end) {
-            return false;
-        }
-        const char conversion = *p;
-        if (conversion == '%') {
-            *out++ = '%';
-            ++p;
+    using Op = FormatPattern::Step::Op;
+    const FormatPattern::Step* const steps = pattern.Steps();
+    const std::size_t stepCount = pattern.StepCount();
+    const char* const literals = pattern.Literals();
+    for (std::size_t s = 0; s < stepCount; ++s) {
+        const FormatPattern::Step step = steps[s];
+        if (step.op == Op::kLiteral) {
+            if (step.length <= FormatPattern::kWideCopy) {
+                std::memcpy(out, literals + step.offset, FormatPattern::kWideCopy);
+            } else {
+                std::memcpy(out, literals + step.offset, step.length);
+            }
+            out += step.length;
             continue;
         }
         if (next == count) {
-            return false;
+            continue;
         }
         const FormatArg& arg = args[next++];
-        if (conversion == 'd' && arg.kind == FormatArg::Kind::kInteger) {
+        if (step.op == Op::kTwoDigits || step.op == Op::kInteger) {
+            if (arg.kind != FormatArg::Kind::kInteger) {
+                continue;
+            }
             const int value = arg.integer;
+            if (value >= 0 && value <= 99 && (step.op == Op::kTwoDigits || value >= 10)) {
+                std::memcpy(out, kDigitPairs + 2 * value, 2);
+                out += 2;
+                continue;
+            }
+            if (value >= 0 && value <= 9) {
+                *out++ = static_cast<char>('0' + value);
+                continue;
+            }
             if (value < 0) {
                 *out++ = '-';
             }
@@ -182,34 +272,34 @@ bool TextBuilder::AppendCommonFormat(std::string_view pattern, const FormatArg* 
             char* const digitsEnd = digits + sizeof digits;
             const char* const body = WriteDigits(magnitude, digitsEnd);
             const std::size_t length = static_cast<std::size_t>(digitsEnd - body);
+            if (step.op == Op::kTwoDigits && length < 2) {
+                *out++ = '0';  // at least two digits
+            }
             CopySmall(out, body, length);
             out += length;
-            p += 1;
-        } else if (conversion == '2' && end - p >= 4 && p[1] == '.' && p[2] == '2' && p[3] == 'd' &&
-                   arg.kind == FormatArg::Kind::kInteger && arg.integer >= 0 && arg.integer <= 99) {
-            out[0] = static_cast<char>('0' + arg.integer / 10);
-            out[1] = static_cast<char>('0' + arg.integer % 10);
-            out += 2;
-            p += 4;
-        } else if (conversion == 's' && arg.kind == FormatArg::Kind::kText) {
-            CopySmall(out, arg.text.data(), arg.text.size());
-            out += arg.text.size();
-            p += 1;
-        } else if (conversion == 'c' && arg.kind == FormatArg::Kind::kCharacter) {
+        } else if (step.op == Op::kText) {
+            if (arg.kind == FormatArg::Kind::kText) {
+                CopySmall(out, arg.text.data(), arg.text.size());
+                out += arg.text.size();
+            }
+        } else if (arg.kind == FormatArg::Kind::kCharacter) {
             *out++ = static_cast<char>(arg.integer);
-            p += 1;
-        } else {
-            return false;
         }
     }
     m_Length = static_cast<std::size_t>(out - m_Local);
     return true;
 }
 
-void TextBuilder::AppendFormat(std::string_view pattern, const FormatArg* args, std::size_t count) {
-    if (AppendCommonFormat(pattern, args, count)) {
-        return;
+void TextBuilder::AppendFormat(const FormatPattern& pattern, const FormatArg* args,
+                               std::size_t count) {
+    if (!pattern.HasSteps() || !AppendFromSteps(pattern, args, count)) {
+        Append(pattern.Prefix());
+        AppendFromText(pattern.Text(), args, count);
     }
+}
+
+void TextBuilder::AppendFromText(std::string_view pattern, const FormatArg* args,
+                                 std::size_t count) {
     std::size_t next = 0;
     const char* p = pattern.data();
     const char* const end = p + pattern.size();

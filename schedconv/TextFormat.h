@@ -25,6 +25,54 @@ struct FormatArg {
     static FormatArg Text(std::string_view value) { return {Kind::kText, 0, value}; }
 };
 
+// A pattern read once into the steps that write it, after an optional prefix written as it
+// stands. Patterns with only the catalogue's own conversions ("%d", "%2.2d", "%s", "%c",
+// "%%") and few enough pieces are written from the steps, their literal characters kept in
+// the pattern object itself; any other is written by reading its text, which must then
+// outlive the pattern object, as must the prefix.
+class FormatPattern {
+public:
+    struct Step {
+        enum class Op : unsigned char {
+            kLiteral,    // `length` characters at `offset` of the literal store
+            kInteger,    // "%d"
+            kTwoDigits,  // "%2.2d"
+            kText,       // "%s"
+            kCharacter,  // "%c"
+        };
+        Op op;
+        unsigned char length;
+        unsigned char offset;
+    };
+    static constexpr std::size_t kRoom = 16;
+    static constexpr std::size_t kLiteralRoom = 128;
+    // Literal steps copy this many bytes at once, whatever their length below it.
+    static constexpr std::size_t kWideCopy = 16;
+
+    explicit FormatPattern(std::string_view pattern, std::string_view prefix = {}) noexcept;
+
+    std::string_view Text() const { return m_Text; }
+    std::string_view Prefix() const { return m_Prefix; }
+    // False when the pattern is written by reading its text.
+    bool HasSteps() const { return m_HasSteps; }
+    const Step* Steps() const { return m_Steps; }
+    std::size_t StepCount() const { return m_StepCount; }
+    const char* Literals() const { return m_Literals; }
+    // The characters the literal steps write.
+    std::size_t LiteralLength() const { return m_LiteralLength; }
+
+private:
+    bool AddLiteral(const char* text, std::size_t length) noexcept;
+
+    std::string_view m_Text;
+    std::string_view m_Prefix;
+    Step m_Steps[kRoom];
+    std::size_t m_StepCount = 0;
+    char m_Literals[kLiteralRoom + kWideCopy];
+    std::size_t m_LiteralLength = 0;
+    bool m_HasSteps = false;
+};
+
 // Text built on the stack; spills to the heap only past its fixed capacity.
 class TextBuilder {
 public:
@@ -34,10 +82,14 @@ public:
 
     void Append(std::string_view text) { CopySmall(Extend(text.size()), text.data(), text.size()); }
     void Append(char c, std::size_t count = 1);
-    void AppendFormat(std::string_view pattern, const FormatArg* args, std::size_t count);
+    void AppendFormat(const FormatPattern& pattern, const FormatArg* args, std::size_t count);
     template <std::size_t N>
-    void AppendFormat(std::string_view pattern, const FormatArg (&args)[N]) {
+    void AppendFormat(const FormatPattern& pattern, const FormatArg (&args)[N]) {
         AppendFormat(pattern, args, N);
+    }
+    // The same with a pattern read for this call only.
+    void AppendFormat(std::string_view pattern, const FormatArg* args, std::size_t count) {
+        AppendFormat(FormatPattern(pattern), args, count);
     }
 
     std::string_view View() const;
@@ -55,7 +107,8 @@ private:
         return ExtendSpilled(n);
     }
     char* ExtendSpilled(std::size_t n);
-    bool AppendCommonFormat(std::string_view pattern, const FormatArg* args, std::size_t count);
+    bool AppendFromSteps(const FormatPattern& pattern, const FormatArg* args, std::size_t count);
+    void AppendFromText(std::string_view pattern, const FormatArg* args, std::size_t count);
     // The pieces of a schedule text are a few bytes each: fixed-size moves beat a call.
     static void CopySmall(char* to, const char* from, std::size_t n) {
         if (n >= 8) {

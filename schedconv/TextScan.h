@@ -14,6 +14,8 @@
 #define SCHEDCONV_SCHEDCONV_TEXTSCAN_H
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace schedconv::text {
@@ -35,17 +37,114 @@ struct ScanTarget {
     static ScanTarget Token(std::string_view& value) { return {Kind::kToken, &value, nullptr}; }
 };
 
+// A pattern read once into the steps that match it, so that matching does not read the
+// pattern's characters again. It views the pattern's text, which must outlive it. Steps
+// beyond its fixed room are read from the text as matching reaches them.
+class ScanPattern {
+public:
+    struct Step {
+        enum class Op : unsigned char {
+            kBlank,      // nothing beyond the white space before it: a pattern's trailing blank
+            kLiteral,    // `length` characters at `text`, matched exactly
+            kPercent,    // "%%": white space, then '%'
+            kInteger,    // "%d"
+            kToken,      // "%s"
+            kCharacter,  // "%c"
+            kNoMatch,    // a conversion the scanner does not read
+        };
+        Op op;
+        bool skipBlanks;  // a blank comes first: any run of white space, none included
+        std::size_t length;
+        const char* text;
+        // A literal's first eight characters, and which bytes of `head` they fill.
+        std::uint64_t head;
+        std::uint64_t headMask;
+    };
+    static constexpr std::size_t kRoom = 16;
+
+    explicit ScanPattern(std::string_view pattern) noexcept;
+
+    std::string_view Text() const { return m_Text; }
+    const Step* Steps() const { return m_Steps; }
+    std::size_t StepCount() const { return m_StepCount; }
+    // Where in the text the steps that did not fit begin; the text's size when all fit.
+    std::size_t Rest() const { return m_Rest; }
+
+    // Reads steps from text[offset...] into `steps` (at most `room`) and moves `offset` past
+    // them; returns how many.
+    static std::size_t ReadSteps(std::string_view text, std::size_t& offset, Step* steps,
+                                 std::size_t room) noexcept;
+
+private:
+    std::string_view m_Text;
+    Step m_Steps[kRoom];
+    std::size_t m_StepCount;
+    std::size_t m_Rest;
+};
+
 // Reads `field` followed by " 0" with `pattern` followed by " %d", as sscanf would, and
 // returns true when all of the pattern's conversions (exactly `count`, into `targets` in
 // order) and the trailing number were assigned: the pattern matched the whole field, and
 // anything after the match begins with a number. Conversions made before a failure stay
 // assigned.
-bool MatchField(std::string_view field, std::string_view pattern, const ScanTarget* targets,
+bool MatchField(std::string_view field, const ScanPattern& pattern, const ScanTarget* targets,
                 std::size_t count);
 
 template <std::size_t N>
-bool MatchField(std::string_view field, std::string_view pattern, const ScanTarget (&targets)[N]) {
+bool MatchField(std::string_view field, const ScanPattern& pattern,
+                const ScanTarget (&targets)[N]) {
     return MatchField(field, pattern, targets, N);
+}
+
+// The same with a pattern read for this call only.
+inline bool MatchField(std::string_view field, std::string_view pattern, const ScanTarget* targets,
+                       std::size_t count) {
+    return MatchField(field, ScanPattern(pattern), targets, count);
+}
+
+template <std::size_t N>
+bool MatchField(std::string_view field, std::string_view pattern, const ScanTarget (&targets)[N]) {
+    return MatchField(field, ScanPattern(pattern), targets, N);
+}
+
+// Where `needle` first occurs in `text`, or npos: for texts of a few dozen characters, where
+// a plain loop beats the general search's calls.
+inline std::size_t FindShort(std::string_view text, std::string_view needle) {
+    const std::size_t length = needle.size();
+    if (length == 0) {
+        return 0;
+    }
+    if (length > text.size()) {
+        return std::string_view::npos;
+    }
+    const char* const data = text.data();
+    const char first = needle.front();
+    const std::size_t last = text.size() - length;
+    for (std::size_t i = 0; i <= last; ++i) {
+        if (data[i] != first) {
+            continue;
+        }
+        std::size_t j = 1;
+        while (j < length && data[i + j] == needle[j]) {
+            ++j;
+        }
+        if (j == length) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Where `delimiter` first occurs in `text`, or npos.
+inline std::size_t FindDelimiter(std::string_view text, std::string_view delimiter) {
+    if (delimiter.size() == 1) {
+        // One character, the common case: without the general search's compare.
+        const void* at =
+            text.empty() ? nullptr : std::memchr(text.data(), delimiter.front(), text.size());
+        return at == nullptr ? std::string_view::npos
+                             : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+    }
+    return text.find(delimiter);
 }
 
 // White space as the "C" locale has it: blank, \t, \n, \v, \f, \r.
@@ -54,7 +153,17 @@ constexpr bool IsSpace(char c) {
 }
 
 // The field without white space at either end.
-std::string_view Trim(std::string_view text);
+inline std::string_view Trim(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsSpace(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsSpace(text[end - 1])) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
 
 }  // namespace schedconv::text
 

@@ -1,0 +1,52 @@
+// The catalogue's entries as the renderer and the parser use them: patterns read once per
+// process into steps, the plain texts as views. Built from the catalogue at first use, so a
+// translated catalogue needs no change here.
+#ifndef SCHEDCONV_SCHEDCONV_CATALOGUEPATTERNS_H
+#define SCHEDCONV_SCHEDCONV_CATALOGUEPATTERNS_H
+
+#include <string_view>
+
+#include "schedconv/TextFormat.h"
+#include "schedconv/TextScan.h"
+
+namespace schedconv::text {
+
+struct CataloguePatterns {
+    CataloguePatterns() noexcept;
+
+    // Output patterns; those of the later fields begin with the field separator.
+    FormatPattern freqMinutes;
+    FormatPattern freqHours;
+    FormatPattern freqHoursMinutes;
+    FormatPattern separatedDayRange;
+    FormatPattern separatedTimeRange;
+    FormatPattern separatedGmtOffset;
+
+    // Input patterns; the first two are shared with the output.
+    ScanPattern freqMinutesIn;
+    ScanPattern freqHoursIn;
+    ScanPattern freqHoursMinutesIn;
+    ScanPattern dayRangeIn;
+    ScanPattern singleDayIn;
+    ScanPattern timeRangeIn;
+    ScanPattern gmtOffsetIn;
+
+    // Plain texts.
+    std::string_view dayNames[8];  // by week day, 1 = Sunday; [0] is empty
+    std::string_view allWeek;
+    std::string_view dayList;
+    std::string_view allDay;
+    std::string_view gmt;
+    std::string_view invalidSchedule;
+    std::string_view minus;
+    std::string_view plus;
+    std::string_view fieldSeparator;
+    std::string_view fieldDelimiter;
+};
+
+// The library's catalogue, prepared on the first call; safe to call from any thread.
+const CataloguePatterns& Patterns() noexcept;
+
+}  // namespace schedconv::text
+
+#endif  // SCHEDCONV_SCHEDCONV_CATALOGUEPATTERNS_H
