@@ -44,9 +44,9 @@ struct ScanPattern {
     std::vector<char> conversions;  // 'd', 's' or 'c', in order
 };
 
-ScanPattern GeneratePattern(std::mt19937& random) {
+ScanPattern GeneratePattern(std::mt19937& random, int minPieces, int maxPieces) {
     ScanPattern pattern;
-    const int pieces = std::uniform_int_distribution<int>(0, 7)(random);
+    const int pieces = std::uniform_int_distribution<int>(minPieces, maxPieces)(random);
     for (int i = 0; i < pieces; ++i) {
         const int kind = std::uniform_int_distribution<int>(0, 5)(random);
         if (kind <= 2 && pattern.conversions.size() < kMaxConversions) {
@@ -116,12 +116,19 @@ void Prefill(Targets& t) {
     }
 }
 
-TEST(TextScan, MatchesTheCLibrarysSscanfWithTheSentinels) {
-    std::mt19937 random(kSeed);
+struct ScanOutcomes {
     int compared = 0;
     int matched = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        const ScanPattern pattern = GeneratePattern(random);
+};
+
+// Compares `rounds` generated pairs; stops at the first difference.
+ScanOutcomes CompareScans(int minPieces, int maxPieces, int rounds) {
+    std::mt19937 random(kSeed);
+    ScanOutcomes outcomes;
+    int& compared = outcomes.compared;
+    int& matched = outcomes.matched;
+    for (int round = 0; round < rounds; ++round) {
+        const ScanPattern pattern = GeneratePattern(random, minPieces, maxPieces);
         const std::string field = GenerateField(random, pattern);
         if (!NumbersFitInt(field + " 0")) {
             continue;
@@ -160,22 +167,40 @@ TEST(TextScan, MatchesTheCLibrarysSscanfWithTheSentinels) {
         matched += match ? 1 : 0;
 
         SCOPED_TRACE("field \"" + field + "\", pattern \"" + pattern.text + "\"");
-        ASSERT_EQ(match, cMatch);
+        EXPECT_EQ(match, cMatch);
         for (std::size_t i = 0; i < pattern.conversions.size(); ++i) {
-            ASSERT_EQ(actual.integers[i], expected.integers[i]) << "conversion " << i;
-            ASSERT_EQ(actual.characters[i], expected.characters[i]) << "conversion " << i;
-            ASSERT_EQ(std::string(views[i]), std::string(expected.tokens[i])) << "conversion " << i;
+            EXPECT_EQ(actual.integers[i], expected.integers[i]) << "conversion " << i;
+            EXPECT_EQ(actual.characters[i], expected.characters[i]) << "conversion " << i;
+            EXPECT_EQ(std::string(views[i]), std::string(expected.tokens[i])) << "conversion " << i;
+        }
+        if (::testing::Test::HasFailure()) {
+            break;
         }
     }
+    return outcomes;
+}
+
+TEST(TextScan, MatchesTheCLibrarysSscanfWithTheSentinels) {
+    const auto [compared, matched] = CompareScans(0, 7, kRounds);
     // The generator must reach both outcomes often, or the comparison proves little.
     EXPECT_GT(compared, kRounds / 2);
     EXPECT_GT(matched, compared / 20);
     EXPECT_LT(matched, compared - compared / 20);
 }
 
+// Patterns of more pieces than the scanner prepares at once: the rest is read as matching
+// reaches it, with the same results.
+TEST(TextScan, LongPatternsMatchAsTheCLibrarysSscanf) {
+    constexpr int kLongRounds = 20000;
+    const auto [compared, matched] = CompareScans(20, 48, kLongRounds);
+    // Long fields rarely match whole; a few dozen matches still cover the resumed reading.
+    EXPECT_GT(compared, kLongRounds / 2);
+    EXPECT_GT(matched, 50);
+}
+
 // Output: the whole pattern formatted at once by the builder, against snprintf of each
 // conversion in turn (printf writes a pattern piece by piece, so the two must agree).
-TEST(TextFormat, MatchesTheCLibrarysSnprintf) {
+void CompareFormats(int minPieces, int maxPieces, int rounds) {
     const std::vector<std::string> conversions = {"%d",  "%2.2d", "%s",   "%c",   "%5d", "%-4d",
                                                   "%+d", "% d",   "%03d", "%.3s", "%6s", "%%"};
     const std::vector<std::string> literals = {"Every ", ":", " - ", "GMT", "(s)", ", ", ""};
@@ -184,13 +209,13 @@ TEST(TextFormat, MatchesTheCLibrarysSnprintf) {
         0,  1,   5,    9,     10,      59,      99,          100,         -1,
         -5, -10, -720, 10080, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1, 123456789};
     std::mt19937 random(kSeed);
-    for (int round = 0; round < kRounds / 4; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         std::string pattern;
         std::string expected;
         std::vector<FormatArg> args;
         std::vector<std::string> keep;  // the texts the arguments view
         keep.reserve(8);
-        const int pieces = std::uniform_int_distribution<int>(0, 6)(random);
+        const int pieces = std::uniform_int_distribution<int>(minPieces, maxPieces)(random);
         for (int i = 0; i < pieces; ++i) {
             if (random() % 2 == 0) {
                 const std::string literal = Pick(random, literals);
@@ -223,6 +248,15 @@ TEST(TextFormat, MatchesTheCLibrarysSnprintf) {
         out.AppendFormat(pattern, args.data(), args.size());
         ASSERT_EQ(std::string(out.View()), expected) << "pattern \"" << pattern << "\"";
     }
+}
+
+TEST(TextFormat, MatchesTheCLibrarysSnprintf) {
+    CompareFormats(0, 6, kRounds / 4);
+}
+
+// More pieces than the builder prepares steps for, and literals beyond its literal store.
+TEST(TextFormat, LongPatternsMatchTheCLibrarysSnprintf) {
+    CompareFormats(17, 60, kRounds / 20);
 }
 
 }  // namespace
