@@ -1,16 +1,34 @@
 #include "schedconv/CataloguePatterns.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "catalogue/Catalogue.h"
 
 namespace schedconv::text {
 
 using catalogue::LoadText;
 
+namespace {
+
+// The length all seven day names share, or 0.
+std::size_t CommonNameWidth() {
+    const std::size_t width = LoadText(IDS_DAY_BASE + 1).size();
+    for (unsigned day = 2; day <= 7; ++day) {
+        if (LoadText(IDS_DAY_BASE + day).size() != width) {
+            return 0;
+        }
+    }
+    return width;
+}
+
+}  // namespace
+
 CataloguePatterns::CataloguePatterns() noexcept
     : freqMinutes(LoadText(IDS_FREQ_MINUTES)),
       freqHours(LoadText(IDS_FREQ_HOURS)),
       freqHoursMinutes(LoadText(IDS_FREQ_HOURS_MINUTES)),
-      separatedDayRange(LoadText(IDS_DAY_RANGE), LoadText(IDS_FIELD_SEPARATOR)),
+      separatedDayRange(LoadText(IDS_DAY_RANGE), LoadText(IDS_FIELD_SEPARATOR), CommonNameWidth()),
       separatedTimeRange(LoadText(IDS_TIME_RANGE), LoadText(IDS_FIELD_SEPARATOR)),
       separatedGmtOffset(LoadText(IDS_GMT_OFFSET), LoadText(IDS_FIELD_SEPARATOR)),
       freqMinutesIn(LoadText(IDS_FREQ_MINUTES)),
@@ -32,6 +50,69 @@ CataloguePatterns::CataloguePatterns() noexcept
     for (unsigned day = 1; day <= 7; ++day) {
         dayNames[day] = LoadText(IDS_DAY_BASE + day);
     }
+    longestText = LongestText();
+    const char widthDigit = dayList.empty() ? '0' : dayList.back();
+    const std::size_t width = widthDigit >= '1' && widthDigit <= '8' ? widthDigit - '0' : 0;
+    if (width == 0 || dayList.size() < 7 * width) {
+        return;
+    }
+    m_NameWidth = width;
+    for (std::size_t day = 0; day < 7; ++day) {
+        const std::string_view name = dayList.substr(day * width, width);
+        if (FindShort(dayList, name) == day * width) {
+            std::memcpy(&m_PackedNames[day], name.data(), width);
+        }
+    }
+}
+
+std::size_t CataloguePatterns::LongestText() const noexcept {
+    const FormatPattern* const patterns[] = {&freqMinutes,        &freqHours,
+                                             &freqHoursMinutes,   &separatedDayRange,
+                                             &separatedTimeRange, &separatedGmtOffset};
+    std::size_t longestName = 0;
+    for (unsigned day = 1; day <= 7; ++day) {
+        longestName = std::max(longestName, dayNames[day].size());
+    }
+    // Any conversion writes a number (11 characters at most), a character or a day name.
+    const std::size_t longestConversion = std::max<std::size_t>(11, longestName);
+    std::size_t longest[6];
+    for (std::size_t i = 0; i < 6; ++i) {
+        const FormatPattern& pattern = *patterns[i];
+        if (!pattern.HasSteps()) {
+            return 0;
+        }
+        std::size_t conversions = 0;
+        for (std::size_t s = 0; s < pattern.StepCount(); ++s) {
+            conversions += pattern.Steps()[s].op != FormatPattern::Step::Op::kLiteral ? 1 : 0;
+        }
+        longest[i] = pattern.LiteralLength() + conversions * longestConversion;
+    }
+    const std::size_t separator = fieldSeparator.size();
+    const std::size_t interval = std::max({longest[0], longest[1], longest[2]});
+    const std::size_t days =
+        std::max({separator + allWeek.size(), separator + longestName, longest[3]});
+    const std::size_t window = std::max(separator + allDay.size(), longest[4]);
+    const std::size_t offset = std::max(separator + gmt.size(), longest[5]);
+    const std::size_t total = interval + days + window + offset;
+    return total + FormatPattern::kSpareRoom <= kFixedTextRoom ? total : 0;
+}
+
+std::size_t CataloguePatterns::FindDay(std::string_view token) const noexcept {
+    if (m_NameWidth != 0 && token.size() == m_NameWidth) {
+        // Byte by byte as memcpy would place them: the width is at most eight.
+        unsigned char bytes[8] = {};
+        for (std::size_t i = 0; i < m_NameWidth; ++i) {
+            bytes[i] = static_cast<unsigned char>(token[i]);
+        }
+        std::uint64_t packed;
+        std::memcpy(&packed, bytes, 8);
+        for (std::size_t day = 0; day < 7; ++day) {
+            if (packed == m_PackedNames[day]) {
+                return day * m_NameWidth;
+            }
+        }
+    }
+    return FindShort(dayList, token);
 }
 
 const CataloguePatterns& Patterns() noexcept {

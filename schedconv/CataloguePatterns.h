@@ -4,6 +4,8 @@
 #ifndef SCHEDCONV_SCHEDCONV_CATALOGUEPATTERNS_H
 #define SCHEDCONV_SCHEDCONV_CATALOGUEPATTERNS_H
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "schedconv/TextFormat.h"
@@ -31,6 +33,14 @@ struct CataloguePatterns {
     ScanPattern timeRangeIn;
     ScanPattern gmtOffsetIn;
 
+    // The longest text a valid record can give, when every output pattern has steps and
+    // that text fits kFixedTextRoom with the writes' spare room; 0 otherwise.
+    static constexpr std::size_t kFixedTextRoom = 256;
+    std::size_t longestText = 0;
+
+    // Where `token` first occurs in the day list, or npos.
+    std::size_t FindDay(std::string_view token) const noexcept;
+
     // Plain texts.
     std::string_view dayNames[8];  // by week day, 1 = Sunday; [0] is empty
     std::string_view allWeek;
@@ -42,6 +52,14 @@ struct CataloguePatterns {
     std::string_view plus;
     std::string_view fieldSeparator;
     std::string_view fieldDelimiter;
+
+private:
+    std::size_t LongestText() const noexcept;
+
+    // The names of the day list packed into words, for those whose first occurrence in the
+    // list is their own place; 0 where that does not hold.
+    std::uint64_t m_PackedNames[7] = {};
+    std::size_t m_NameWidth = 0;
 };
 
 // The library's catalogue, prepared on the first call; safe to call from any thread.

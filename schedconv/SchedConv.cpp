@@ -12,7 +12,6 @@
 #include "schedconv/TextScan.h"
 
 using schedconv::text::FindDelimiter;
-using schedconv::text::FindShort;
 using schedconv::text::FormatArg;
 using schedconv::text::MatchField;
 using schedconv::text::ScanTarget;
@@ -221,6 +220,73 @@ void CSchedConv::GetSchedule(int& frequency, scWeekDay& startDay, scWeekDay& end
 // ---------------------------------------------------------------------------------------------
 // Rendering
 
+namespace {
+
+struct RecordFields {
+    int freq;
+    scWeekDay startDay;
+    scWeekDay endDay;
+    int startMin;
+    int endMin;
+    bool gmtTime;
+    int gmtMin;
+};
+
+// The text of a valid record, written with `out` (a TextBuilder, or a FixedText when the
+// catalogue's longest text fits one).
+template <class Writer>
+void WriteText(const RecordFields& r, const schedconv::text::CataloguePatterns& texts,
+               Writer& out) {
+    constexpr int kHour = rules::kMinutesPerHour;
+    if (r.freq < kHour) {
+        out.AppendFormat(texts.freqMinutes, {FormatArg::Integer(r.freq)});
+    } else if (r.freq % kHour == 0) {
+        out.AppendFormat(texts.freqHours, {FormatArg::Integer(r.freq / kHour)});
+    } else {
+        out.AppendFormat(texts.freqHoursMinutes,
+                         {FormatArg::Integer(r.freq / kHour), FormatArg::Integer(r.freq % kHour)});
+    }
+
+    const std::string_view separator = texts.fieldSeparator;
+    if (rules::IsWholeWeek(r.startDay, r.endDay)) {
+        out.Append(separator);
+        out.Append(texts.allWeek);
+    } else if (r.startDay == r.endDay) {
+        out.Append(separator);
+        out.Append(texts.dayNames[r.startDay]);
+    } else {
+        out.AppendFormat(texts.separatedDayRange, {FormatArg::Text(texts.dayNames[r.startDay]),
+                                                   FormatArg::Text(texts.dayNames[r.endDay])});
+    }
+
+    if (rules::IsWholeDay(r.startMin, r.endMin)) {
+        out.Append(separator);
+        out.Append(texts.allDay);
+    } else {
+        out.AppendFormat(
+            texts.separatedTimeRange,
+            {FormatArg::Integer(r.startMin / kHour), FormatArg::Integer(r.startMin % kHour),
+             FormatArg::Integer(r.endMin / kHour), FormatArg::Integer(r.endMin % kHour)});
+    }
+
+    if (r.gmtTime) {
+        if (r.gmtMin == 0) {
+            out.Append(separator);
+            out.Append(texts.gmt);
+        } else {
+            const bool negative = r.gmtMin < 0;
+            const std::string_view sign = negative ? texts.minus : texts.plus;
+            const int offset = negative ? -r.gmtMin : r.gmtMin;
+            out.AppendFormat(
+                texts.separatedGmtOffset,
+                {FormatArg::Character(sign.empty() ? '\0' : sign.front()),
+                 FormatArg::Integer(offset / kHour), FormatArg::Integer(offset % kHour)});
+        }
+    }
+}
+
+}  // namespace
+
 void CSchedConv::GetString(std::string& text) const {
     [[maybe_unused]] const schedconv::module::OwnModuleContext context;
     const schedconv::text::CataloguePatterns& texts = schedconv::text::Patterns();
@@ -230,54 +296,18 @@ void CSchedConv::GetString(std::string& text) const {
         text.assign(invalid.data(), invalid.size());
         return;
     }
+    const RecordFields fields{m_Freq,   m_StartDay, m_EndDay, m_StartMin,
+                              m_EndMin, m_GMT_Time, m_GMT_Min};
+    if (texts.longestText != 0) {
+        // Every text of this catalogue fits: written with no room checks.
+        char buffer[schedconv::text::CataloguePatterns::kFixedTextRoom];
+        schedconv::text::FixedText out(buffer);
+        WriteText(fields, texts, out);
+        out.AssignTo(text);
+        return;
+    }
     schedconv::text::TextBuilder out;
-    constexpr int kHour = rules::kMinutesPerHour;
-
-    if (m_Freq < kHour) {
-        out.AppendFormat(texts.freqMinutes, {FormatArg::Integer(m_Freq)});
-    } else if (m_Freq % kHour == 0) {
-        out.AppendFormat(texts.freqHours, {FormatArg::Integer(m_Freq / kHour)});
-    } else {
-        out.AppendFormat(texts.freqHoursMinutes,
-                         {FormatArg::Integer(m_Freq / kHour), FormatArg::Integer(m_Freq % kHour)});
-    }
-
-    const std::string_view separator = texts.fieldSeparator;
-    if (rules::IsWholeWeek(m_StartDay, m_EndDay)) {
-        out.Append(separator);
-        out.Append(texts.allWeek);
-    } else if (m_StartDay == m_EndDay) {
-        out.Append(separator);
-        out.Append(texts.dayNames[m_StartDay]);
-    } else {
-        out.AppendFormat(texts.separatedDayRange, {FormatArg::Text(texts.dayNames[m_StartDay]),
-                                                   FormatArg::Text(texts.dayNames[m_EndDay])});
-    }
-
-    if (rules::IsWholeDay(m_StartMin, m_EndMin)) {
-        out.Append(separator);
-        out.Append(texts.allDay);
-    } else {
-        out.AppendFormat(
-            texts.separatedTimeRange,
-            {FormatArg::Integer(m_StartMin / kHour), FormatArg::Integer(m_StartMin % kHour),
-             FormatArg::Integer(m_EndMin / kHour), FormatArg::Integer(m_EndMin % kHour)});
-    }
-
-    if (m_GMT_Time) {
-        if (m_GMT_Min == 0) {
-            out.Append(separator);
-            out.Append(texts.gmt);
-        } else {
-            const bool negative = m_GMT_Min < 0;
-            const std::string_view sign = negative ? texts.minus : texts.plus;
-            const int offset = negative ? -m_GMT_Min : m_GMT_Min;
-            out.AppendFormat(
-                texts.separatedGmtOffset,
-                {FormatArg::Character(sign.empty() ? '\0' : sign.front()),
-                 FormatArg::Integer(offset / kHour), FormatArg::Integer(offset % kHour)});
-        }
-    }
+    WriteText(fields, texts, out);
     out.AssignTo(text);
 }
 
@@ -379,10 +409,10 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
         const bool endWidth = endToken.size() == width;
         SCHEDCONV_REQUIRE(startWidth && endWidth, scDayNameWidthCheck,
                           startWidth ? endToken : startToken);
-        const std::size_t startIndex = FindShort(dayList, startToken);
+        const std::size_t startIndex = texts.FindDay(startToken);
         SCHEDCONV_REQUIRE(startIndex != std::string_view::npos, scStartDayCheck, startToken);
         m_StartDay = static_cast<scWeekDay>(startIndex / width + 1);
-        const std::size_t endIndex = FindShort(dayList, endToken);
+        const std::size_t endIndex = texts.FindDay(endToken);
         SCHEDCONV_REQUIRE(endIndex != std::string_view::npos, scEndDayCheck, endToken);
         m_EndDay = static_cast<scWeekDay>(endIndex / width + 1);
     }

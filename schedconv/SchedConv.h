@@ -54,17 +54,17 @@ constexpr int scSystemBias = -722;
 
 // The check that refused a schedule text, in the order the checks run.
 enum scParseCheck : std::int32_t {
-    scParseOK = 0,            // the whole text was read
-    scInvalidTextCheck,       // the text is the invalid-schedule text itself
-    scFirstDelimiterCheck,    // no field delimiter after the interval field, or nothing after it
-    scIntervalCheck,          // the interval field matches none of its patterns
-    scSecondDelimiterCheck,   // no field delimiter after the day field, or nothing after it
-    scDayFieldCheck,          // the day field is neither a range, the whole week nor one day
-    scDayNameWidthCheck,      // a day name has not the width of the catalogue's names
-    scStartDayCheck,          // the first day name is not a day name
-    scEndDayCheck,            // the last day name is not a day name
-    scWindowCheck,            // the window field is neither a time range nor the whole day
-    scGMTFieldCheck           // the GMT field is neither the zero offset nor an offset
+    scParseOK = 0,           // the whole text was read
+    scInvalidTextCheck,      // the text is the invalid-schedule text itself
+    scFirstDelimiterCheck,   // no field delimiter after the interval field, or nothing after it
+    scIntervalCheck,         // the interval field matches none of its patterns
+    scSecondDelimiterCheck,  // no field delimiter after the day field, or nothing after it
+    scDayFieldCheck,         // the day field is neither a range, the whole week nor one day
+    scDayNameWidthCheck,     // a day name has not the width of the catalogue's names
+    scStartDayCheck,         // the first day name is not a day name
+    scEndDayCheck,           // the last day name is not a day name
+    scWindowCheck,           // the window field is neither a time range nor the whole day
+    scGMTFieldCheck          // the GMT field is neither the zero offset nor an offset
 };
 
 // Why SetString refused a text: the failed check and the refused part, as a byte offset and

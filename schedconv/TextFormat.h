@@ -25,6 +25,25 @@ struct FormatArg {
     static FormatArg Text(std::string_view value) { return {Kind::kText, 0, value}; }
 };
 
+// The pieces of a schedule text are a few bytes each: fixed-size moves beat a call.
+inline void CopySmall(char* to, const char* from, std::size_t n) {
+    if (n >= 8) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+            return;
+        }
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 // A pattern read once into the steps that write it, after an optional prefix written as it
 // stands. Patterns with only the catalogue's own conversions ("%d", "%2.2d", "%s", "%c",
 // "%%") and few enough pieces are written from the steps, their literal characters kept in
@@ -49,7 +68,29 @@ public:
     // Literal steps copy this many bytes at once, whatever their length below it.
     static constexpr std::size_t kWideCopy = 16;
 
-    explicit FormatPattern(std::string_view pattern, std::string_view prefix = {}) noexcept;
+    // The fixed form of a pattern whose conversions all write a known number of characters
+    // ("%2.2d", "%c", and "%s" when given a text width): its text with each conversion's
+    // characters left open, written in one copy, the open places filled after. Used when
+    // every argument fits its place (0 to 99 for "%2.2d", a text of the width for "%s").
+    struct FixedForm {
+        static constexpr std::size_t kRoom = 32;  // copied whole
+        static constexpr std::size_t kHoles = 4;
+        struct Hole {
+            enum class Kind : unsigned char { kTwoDigits, kCharacter, kText };
+            unsigned char position;
+            Kind kind;
+        };
+        char text[kRoom];
+        std::size_t length;
+        Hole holes[kHoles];
+        std::size_t holeCount;
+        bool usable;
+    };
+    // How far past the end of its text a write may reach: the room to leave spare.
+    static constexpr std::size_t kSpareRoom = FixedForm::kRoom;
+
+    explicit FormatPattern(std::string_view pattern, std::string_view prefix = {},
+                           std::size_t textWidth = 0) noexcept;
 
     std::string_view Text() const { return m_Text; }
     std::string_view Prefix() const { return m_Prefix; }
@@ -60,9 +101,13 @@ public:
     const char* Literals() const { return m_Literals; }
     // The characters the literal steps write.
     std::size_t LiteralLength() const { return m_LiteralLength; }
+    const FixedForm& Fixed() const { return m_Fixed; }
+    // The width of "%s" places in the fixed form; 0 when it has none.
+    std::size_t TextWidth() const { return m_TextWidth; }
 
 private:
     bool AddLiteral(const char* text, std::size_t length) noexcept;
+    void ReadFixedForm(std::size_t textWidth) noexcept;
 
     std::string_view m_Text;
     std::string_view m_Prefix;
@@ -71,6 +116,53 @@ private:
     char m_Literals[kLiteralRoom + kWideCopy];
     std::size_t m_LiteralLength = 0;
     bool m_HasSteps = false;
+    FixedForm m_Fixed{};
+    std::size_t m_TextWidth = 0;
+};
+
+// The most characters the pattern writes with these arguments (its prefix included).
+std::size_t LongestOutput(const FormatPattern& pattern, const FormatArg* args,
+                          std::size_t count) noexcept;
+
+// Writes a pattern that has steps at `out`, which must have room for LongestOutput and
+// FormatPattern::kSpareRoom more; returns the end of what was written.
+char* WriteSteps(const FormatPattern& pattern, const FormatArg* args, std::size_t count,
+                 char* out) noexcept;
+
+// Replaces text's content with n characters at `from`; allocates only when text lacks the
+// capacity, and then exactly once.
+inline void AssignText(std::string& text, const char* from, std::size_t n) {
+    if (n <= text.capacity()) {
+        text.assign(from, n);
+    } else {
+        // A new string of the right size is cheaper than growing the old one in place.
+        text = std::string(from, n);
+    }
+}
+
+// Text written into a buffer the caller has sized for the whole of it: no room is checked.
+// The same operations as TextBuilder, for patterns that have steps.
+class FixedText {
+public:
+    explicit FixedText(char* buffer) : m_Begin(buffer), m_End(buffer) {}
+    FixedText(const FixedText&) = delete;
+    FixedText& operator=(const FixedText&) = delete;
+
+    void Append(std::string_view text) {
+        CopySmall(m_End, text.data(), text.size());
+        m_End += text.size();
+    }
+    template <std::size_t N>
+    void AppendFormat(const FormatPattern& pattern, const FormatArg (&args)[N]) {
+        m_End = WriteSteps(pattern, args, N, m_End);
+    }
+    void AssignTo(std::string& text) const {
+        AssignText(text, m_Begin, static_cast<std::size_t>(m_End - m_Begin));
+    }
+
+private:
+    char* m_Begin;
+    char* m_End;
 };
 
 // Text built on the stack; spills to the heap only past its fixed capacity.
@@ -109,25 +201,6 @@ private:
     char* ExtendSpilled(std::size_t n);
     bool AppendFromSteps(const FormatPattern& pattern, const FormatArg* args, std::size_t count);
     void AppendFromText(std::string_view pattern, const FormatArg* args, std::size_t count);
-    // The pieces of a schedule text are a few bytes each: fixed-size moves beat a call.
-    static void CopySmall(char* to, const char* from, std::size_t n) {
-        if (n >= 8) {
-            if (n > 16) {
-                std::memcpy(to, from, n);
-                return;
-            }
-            std::memcpy(to, from, 8);
-            std::memcpy(to + n - 8, from + n - 8, 8);
-        } else if (n >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + n - 4, from + n - 4, 4);
-        } else if (n > 0) {
-            to[0] = from[0];
-            to[n / 2] = from[n / 2];
-            to[n - 1] = from[n - 1];
-        }
-    }
-
     static constexpr std::size_t kCapacity = 256;
     char m_Local[kCapacity];
     std::size_t m_Length = 0;

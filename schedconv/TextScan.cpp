@@ -68,42 +68,49 @@ struct Input {
 // "%d": false when no number could be read.
 SCHEDCONV_SCAN_INLINE bool ReadInteger(Input& in, int& value, bool* minusWritten) {
     in.SkipSpace();
-    int c = in.Peek();
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        ++in.pos;
-        c = in.Peek();
+    const char* const data = in.data;
+    const std::size_t size = in.size;
+    std::size_t pos = in.pos;
+    if (pos >= size) {
+        // Past the field only the sentinel's zero can be read; it has no sign.
+        if (pos != size + 1) {
+            return false;
+        }
+        in.pos = pos + 1;
+        value = 0;
+        if (minusWritten != nullptr) {
+            *minusWritten = false;
+        }
+        return true;
     }
-    if (!IsDigit(c)) {
+    // Within the field a number cannot run on into the sentinel, which starts with a blank.
+    bool negative = false;
+    if (data[pos] == '+' || data[pos] == '-') {
+        negative = data[pos] == '-';
+        ++pos;
+    }
+    if (pos >= size || !IsDigit(data[pos])) {
         return false;
     }
     // Magnitudes are capped just past INT_MAX, so INT_MIN stays reachable and nothing wraps.
+    // Eighteen digits cannot overflow; a longer number is past the cap anyway.
     constexpr std::int64_t kCap = static_cast<std::int64_t>(INT_MAX) + 1;
-    std::int64_t magnitude = 0;
-    if (in.pos < in.size) {
-        // The field's digits cannot run on into the sentinel, which starts with a blank.
-        // Eighteen digits cannot overflow; a longer number is past the cap anyway.
-        const char* const data = in.data;
-        const std::size_t size = in.size;
-        std::size_t pos = in.pos;
-        const std::size_t fast = size - pos < 18 ? size : pos + 18;
+    std::int64_t magnitude = data[pos] - '0';
+    ++pos;
+    const std::size_t fast = size - pos < 17 ? size : pos + 17;
+    while (pos < fast && IsDigit(data[pos])) {
+        magnitude = magnitude * 10 + (data[pos] - '0');
+        ++pos;
+    }
+    if (pos < size && IsDigit(data[pos])) {
+        magnitude = kCap;
         do {
-            magnitude = magnitude * 10 + (data[pos] - '0');
             ++pos;
-        } while (pos < fast && IsDigit(data[pos]));
-        if (pos < size && IsDigit(data[pos])) {
-            magnitude = kCap;
-            do {
-                ++pos;
-            } while (pos < size && IsDigit(data[pos]));
-        }
-        in.pos = pos;
-        if (magnitude > kCap) {
-            magnitude = kCap;
-        }
-    } else {
-        ++in.pos;  // the sentinel's own zero
+        } while (pos < size && IsDigit(data[pos]));
+    }
+    in.pos = pos;
+    if (magnitude > kCap) {
+        magnitude = kCap;
     }
     const std::int64_t signedValue = negative ? -magnitude : magnitude;
     value = signedValue > INT_MAX ? INT_MAX : static_cast<int>(signedValue);
@@ -317,13 +324,230 @@ std::size_t ScanPattern::ReadSteps(std::string_view text, std::size_t& offset, S
     return count;
 }
 
+namespace {
+
+using Plain = ScanPattern::PlainForm;
+
+// Appends a character to the literal piece at the end, or starts one.
+bool AddPlainCharacter(Plain& plain, char c) {
+    if (plain.literalLength == Plain::kLiteralRoom) {
+        return false;
+    }
+    Plain::Piece* last = plain.pieceCount > 0 ? &plain.pieces[plain.pieceCount - 1] : nullptr;
+    if (last == nullptr || last->kind != Plain::Piece::Kind::kLiteral) {
+        if (plain.pieceCount == Plain::kRoom) {
+            return false;
+        }
+        last = &plain.pieces[plain.pieceCount++];
+        *last = {Plain::Piece::Kind::kLiteral, 0, static_cast<unsigned char>(plain.literalLength),
+                 0, 0};
+    }
+    if (last->length < 8) {
+        // Little or big endian alike: the byte goes where memcpy of the field puts it.
+        unsigned char bytes[8];
+        std::memcpy(bytes, &last->head, 8);
+        bytes[last->length] = static_cast<unsigned char>(c);
+        std::memcpy(&last->head, bytes, 8);
+        std::memcpy(bytes, &last->headMask, 8);
+        bytes[last->length] = 0xFF;
+        std::memcpy(&last->headMask, bytes, 8);
+    }
+    plain.literals[plain.literalLength++] = c;
+    ++last->length;
+    return true;
+}
+
+Plain ReadPlainForm(std::string_view pattern) {
+    Plain plain{};
+    bool afterBlank = false;
+    for (std::size_t p = 0; p < pattern.size();) {
+        const char c = pattern[p];
+        if (ClassOf(c) == kBlank) {
+            while (p < pattern.size() && ClassOf(pattern[p]) == kBlank) {
+                ++p;
+            }
+            if (!AddPlainCharacter(plain, ' ')) {
+                return plain;
+            }
+            afterBlank = true;
+            continue;
+        }
+        if (ClassOf(c) == kLiteral) {
+            if (!AddPlainCharacter(plain, c)) {
+                return plain;
+            }
+            afterBlank = false;
+            ++p;
+            continue;
+        }
+        const char conversion = p + 1 < pattern.size() ? pattern[p + 1] : '\0';
+        p += 2;
+        Plain::Piece::Kind piece;
+        ScanTarget::Kind kind;
+        if (conversion == 'd') {
+            piece = Plain::Piece::Kind::kInteger;
+            kind = ScanTarget::Kind::kInteger;
+        } else if (conversion == 's') {
+            piece = Plain::Piece::Kind::kToken;
+            kind = ScanTarget::Kind::kToken;
+        } else if (conversion == 'c' && !afterBlank) {
+            // After a blank, "%c" would read a further blank the steps skip.
+            piece = Plain::Piece::Kind::kCharacter;
+            kind = ScanTarget::Kind::kCharacter;
+        } else {
+            return plain;
+        }
+        if (plain.conversions == Plain::kConversions || plain.pieceCount == Plain::kRoom) {
+            return plain;
+        }
+        plain.pieces[plain.pieceCount++] = {piece, 0, 0, 0, 0};
+        plain.kinds[plain.conversions++] = kind;
+        afterBlank = false;
+    }
+    plain.usable = true;
+    return plain;
+}
+
+// What a field in plain form holds, by conversion: only the slot of each conversion's kind
+// is written.
+struct PlainValues {
+    int integers[Plain::kConversions];
+    const char* tokenData[Plain::kConversions];
+    std::size_t tokenSize[Plain::kConversions];
+    char characters[Plain::kConversions];
+};
+
+SCHEDCONV_SCAN_INLINE bool SameKinds(const Plain& plain, const ScanTarget* targets,
+                                     std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (targets[i].kind != plain.kinds[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A literal piece at `at`, with `room` characters left in the field.
+SCHEDCONV_SCAN_INLINE bool SamePlainLiteral(const char* at, std::size_t room, const Plain& plain,
+                                            const Plain::Piece& piece) {
+    const std::size_t length = piece.length;
+    if (room < length) {
+        return false;
+    }
+    if (room >= 8 && length <= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        return ((word ^ piece.head) & piece.headMask) == 0;
+    }
+    const char* const expected = plain.literals + piece.offset;
+    if (length >= 8 && length <= 16) {
+        std::uint64_t first;
+        std::uint64_t last;
+        std::uint64_t lastExpected;
+        std::memcpy(&first, at, 8);
+        std::memcpy(&last, at + length - 8, 8);
+        std::memcpy(&lastExpected, expected + length - 8, 8);
+        return first == piece.head && last == lastExpected;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        if (at[i] != expected[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads a field written exactly in the plain form: a blank is one ' ' and the character
+// after it none (the next piece needs a character that is not white space), a number is one
+// to nine digits with no digit after them, a token a run without white space that ends at
+// white space or the field's end, and the field ends where the form does. On such a field
+// the steps read the same values and match, so true here means what the steps would give.
+// False says nothing: the steps decide.
+bool ReadPlain(std::string_view field, const Plain& plain, PlainValues& values) {
+    const char* at = field.data();
+    const char* const end = at + field.size();
+    std::size_t conversion = 0;
+    for (std::size_t i = 0; i < plain.pieceCount; ++i) {
+        const Plain::Piece& piece = plain.pieces[i];
+        const std::size_t room = static_cast<std::size_t>(end - at);
+        switch (piece.kind) {
+            case Plain::Piece::Kind::kLiteral:
+                if (!SamePlainLiteral(at, room, plain, piece)) {
+                    return false;
+                }
+                at += piece.length;
+                break;
+            case Plain::Piece::Kind::kInteger: {
+                if (room == 0 || !IsDigit(*at)) {
+                    return false;
+                }
+                const char* const digitsEnd = room > 9 ? at + 9 : end;
+                int value = *at++ - '0';
+                while (at != digitsEnd && IsDigit(*at)) {
+                    value = value * 10 + (*at++ - '0');
+                }
+                if (at != end && IsDigit(*at)) {
+                    return false;  // ten digits or more: left to the steps
+                }
+                values.integers[conversion++] = value;
+                break;
+            }
+            case Plain::Piece::Kind::kToken: {
+                const char* const start = at;
+                const char* const stop = room > kTokenCapacity ? at + kTokenCapacity : end;
+                while (at != stop && !IsSpace(*at)) {
+                    ++at;
+                }
+                if (at == start || (at != end && !IsSpace(*at))) {
+                    return false;
+                }
+                values.tokenData[conversion] = start;
+                values.tokenSize[conversion++] = static_cast<std::size_t>(at - start);
+                break;
+            }
+            default:
+                if (room == 0) {
+                    return false;
+                }
+                values.characters[conversion++] = *at++;
+                break;
+        }
+    }
+    return at == end;
+}
+
+}  // namespace
+
 ScanPattern::ScanPattern(std::string_view pattern) noexcept
-    : m_Text(pattern), m_Steps(), m_StepCount(0), m_Rest(0) {
+    : m_Text(pattern), m_Steps(), m_StepCount(0), m_Rest(0), m_Plain(ReadPlainForm(pattern)) {
     m_StepCount = ReadSteps(pattern, m_Rest, m_Steps, kRoom);
 }
 
 bool MatchField(std::string_view field, const ScanPattern& pattern, const ScanTarget* targets,
                 std::size_t count) {
+    const ScanPattern::PlainForm& plain = pattern.Plain();
+    if (plain.usable && plain.conversions == count && SameKinds(plain, targets, count)) {
+        PlainValues values;
+        // Targets are written only once the whole field has been read, so a field the short
+        // pass gives up on leaves them as the steps expect to find them.
+        if (ReadPlain(field, plain, values)) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const ScanTarget& target = targets[i];
+                if (target.kind == ScanTarget::Kind::kInteger) {
+                    *static_cast<int*>(target.target) = values.integers[i];
+                    if (target.minusWritten != nullptr) {
+                        *target.minusWritten = false;
+                    }
+                } else if (target.kind == ScanTarget::Kind::kToken) {
+                    *static_cast<std::string_view*>(target.target) =
+                        std::string_view(values.tokenData[i], values.tokenSize[i]);
+                } else {
+                    *static_cast<char*>(target.target) = values.characters[i];
+                }
+            }
+            return true;
+        }
+    }
     Input in{field.data(), field.size(), 0};
     std::size_t assigned = 0;
     if (!RunSteps(in, assigned, pattern.Steps(), pattern.StepCount(), targets, count)) {

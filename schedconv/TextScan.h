@@ -62,6 +62,33 @@ public:
     };
     static constexpr std::size_t kRoom = 16;
 
+    // The pattern's plain form, as the renderer writes it: each blank one ' ', each number
+    // bare digits. A field in exactly this form is read in one short pass; any other is read
+    // by the steps. Not usable where the short pass could read a field otherwise than the
+    // steps ("%c" after a blank, "%%", other conversions, more than four conversions).
+    struct PlainForm {
+        static constexpr std::size_t kRoom = 16;
+        static constexpr std::size_t kLiteralRoom = 64;
+        static constexpr std::size_t kConversions = 4;
+        struct Piece {
+            enum class Kind : unsigned char { kLiteral, kInteger, kToken, kCharacter };
+            Kind kind;
+            unsigned char length;  // a literal's characters, at `offset` of `literals`
+            unsigned char offset;
+            // A literal's first eight characters, and which bytes of `head` they fill.
+            std::uint64_t head;
+            std::uint64_t headMask;
+        };
+
+        Piece pieces[kRoom];
+        std::size_t pieceCount;
+        char literals[kLiteralRoom];
+        std::size_t literalLength;
+        ScanTarget::Kind kinds[kConversions];
+        std::size_t conversions;
+        bool usable;
+    };
+
     explicit ScanPattern(std::string_view pattern) noexcept;
 
     std::string_view Text() const { return m_Text; }
@@ -69,6 +96,8 @@ public:
     std::size_t StepCount() const { return m_StepCount; }
     // Where in the text the steps that did not fit begin; the text's size when all fit.
     std::size_t Rest() const { return m_Rest; }
+
+    const PlainForm& Plain() const { return m_Plain; }
 
     // Reads steps from text[offset...] into `steps` (at most `room`) and moves `offset` past
     // them; returns how many.
@@ -80,6 +109,7 @@ private:
     Step m_Steps[kRoom];
     std::size_t m_StepCount;
     std::size_t m_Rest;
+    PlainForm m_Plain;
 };
 
 // Reads `field` followed by " 0" with `pattern` followed by " %d", as sscanf would, and

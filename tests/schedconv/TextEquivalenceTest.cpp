@@ -3,6 +3,7 @@
 // library's result is defined: numbers within int range, tokens within their buffers.
 #include <climits>
 #include <cstdio>
+#include <deque>
 #include <random>
 #include <string>
 #include <string_view>
@@ -213,8 +214,7 @@ void CompareFormats(int minPieces, int maxPieces, int rounds) {
         std::string pattern;
         std::string expected;
         std::vector<FormatArg> args;
-        std::vector<std::string> keep;  // the texts the arguments view
-        keep.reserve(8);
+        std::deque<std::string> keep;  // the texts the arguments view: they must not move
         const int pieces = std::uniform_int_distribution<int>(minPieces, maxPieces)(random);
         for (int i = 0; i < pieces; ++i) {
             if (random() % 2 == 0) {
