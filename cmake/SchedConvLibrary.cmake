@@ -48,6 +48,7 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/schedconv/Runs.cpp"
     "${source_dir}/schedconv/TextFormat.cpp"
     "${source_dir}/schedconv/TextScan.cpp"
+    "${source_dir}/schedconv/TextShapes.cpp"
     "${source_dir}/diag/Assertion.cpp"
     "${source_dir}/platform/TimeZone.cpp"
     "${source_dir}/platform/LocalZone.cpp"

@@ -51,6 +51,7 @@ CataloguePatterns::CataloguePatterns() noexcept
         dayNames[day] = LoadText(IDS_DAY_BASE + day);
     }
     longestText = LongestText();
+    shapes.Prepare(*this);
     const char widthDigit = dayList.empty() ? '0' : dayList.back();
     const std::size_t width = widthDigit >= '1' && widthDigit <= '8' ? widthDigit - '0' : 0;
     if (width == 0 || dayList.size() < 7 * width) {

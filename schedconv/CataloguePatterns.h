@@ -10,6 +10,7 @@
 
 #include "schedconv/TextFormat.h"
 #include "schedconv/TextScan.h"
+#include "schedconv/TextShapes.h"
 
 namespace schedconv::text {
 
@@ -37,6 +38,9 @@ struct CataloguePatterns {
     // that text fits kFixedTextRoom with the writes' spare room; 0 otherwise.
     static constexpr std::size_t kFixedTextRoom = 256;
     std::size_t longestText = 0;
+
+    // Whole texts by shape, for the renderer.
+    TextShapes shapes;
 
     // Where `token` first occurs in the day list, or npos.
     std::size_t FindDay(std::string_view token) const noexcept;

@@ -12,7 +12,6 @@
 #include "schedconv/TextScan.h"
 
 using schedconv::text::FindDelimiter;
-using schedconv::text::FormatArg;
 using schedconv::text::MatchField;
 using schedconv::text::ScanTarget;
 using schedconv::text::Trim;
@@ -220,73 +219,6 @@ void CSchedConv::GetSchedule(int& frequency, scWeekDay& startDay, scWeekDay& end
 // ---------------------------------------------------------------------------------------------
 // Rendering
 
-namespace {
-
-struct RecordFields {
-    int freq;
-    scWeekDay startDay;
-    scWeekDay endDay;
-    int startMin;
-    int endMin;
-    bool gmtTime;
-    int gmtMin;
-};
-
-// The text of a valid record, written with `out` (a TextBuilder, or a FixedText when the
-// catalogue's longest text fits one).
-template <class Writer>
-void WriteText(const RecordFields& r, const schedconv::text::CataloguePatterns& texts,
-               Writer& out) {
-    constexpr int kHour = rules::kMinutesPerHour;
-    if (r.freq < kHour) {
-        out.AppendFormat(texts.freqMinutes, {FormatArg::Integer(r.freq)});
-    } else if (r.freq % kHour == 0) {
-        out.AppendFormat(texts.freqHours, {FormatArg::Integer(r.freq / kHour)});
-    } else {
-        out.AppendFormat(texts.freqHoursMinutes,
-                         {FormatArg::Integer(r.freq / kHour), FormatArg::Integer(r.freq % kHour)});
-    }
-
-    const std::string_view separator = texts.fieldSeparator;
-    if (rules::IsWholeWeek(r.startDay, r.endDay)) {
-        out.Append(separator);
-        out.Append(texts.allWeek);
-    } else if (r.startDay == r.endDay) {
-        out.Append(separator);
-        out.Append(texts.dayNames[r.startDay]);
-    } else {
-        out.AppendFormat(texts.separatedDayRange, {FormatArg::Text(texts.dayNames[r.startDay]),
-                                                   FormatArg::Text(texts.dayNames[r.endDay])});
-    }
-
-    if (rules::IsWholeDay(r.startMin, r.endMin)) {
-        out.Append(separator);
-        out.Append(texts.allDay);
-    } else {
-        out.AppendFormat(
-            texts.separatedTimeRange,
-            {FormatArg::Integer(r.startMin / kHour), FormatArg::Integer(r.startMin % kHour),
-             FormatArg::Integer(r.endMin / kHour), FormatArg::Integer(r.endMin % kHour)});
-    }
-
-    if (r.gmtTime) {
-        if (r.gmtMin == 0) {
-            out.Append(separator);
-            out.Append(texts.gmt);
-        } else {
-            const bool negative = r.gmtMin < 0;
-            const std::string_view sign = negative ? texts.minus : texts.plus;
-            const int offset = negative ? -r.gmtMin : r.gmtMin;
-            out.AppendFormat(
-                texts.separatedGmtOffset,
-                {FormatArg::Character(sign.empty() ? '\0' : sign.front()),
-                 FormatArg::Integer(offset / kHour), FormatArg::Integer(offset % kHour)});
-        }
-    }
-}
-
-}  // namespace
-
 void CSchedConv::GetString(std::string& text) const {
     [[maybe_unused]] const schedconv::module::OwnModuleContext context;
     const schedconv::text::CataloguePatterns& texts = schedconv::text::Patterns();
@@ -296,19 +228,10 @@ void CSchedConv::GetString(std::string& text) const {
         text.assign(invalid.data(), invalid.size());
         return;
     }
-    const RecordFields fields{m_Freq,   m_StartDay, m_EndDay, m_StartMin,
-                              m_EndMin, m_GMT_Time, m_GMT_Min};
-    if (texts.longestText != 0) {
-        // Every text of this catalogue fits: written with no room checks.
-        char buffer[schedconv::text::CataloguePatterns::kFixedTextRoom];
-        schedconv::text::FixedText out(buffer);
-        WriteText(fields, texts, out);
-        out.AssignTo(text);
-        return;
-    }
-    schedconv::text::TextBuilder out;
-    WriteText(fields, texts, out);
-    out.AssignTo(text);
+    texts.shapes.Write(
+        schedconv::text::MakeShapedRecord(texts, m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin,
+                                          m_GMT_Time, m_GMT_Min),
+        text);
 }
 
 // ---------------------------------------------------------------------------------------------

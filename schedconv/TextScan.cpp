@@ -359,6 +359,7 @@ bool AddPlainCharacter(Plain& plain, char c) {
 
 Plain ReadPlainForm(std::string_view pattern) {
     Plain plain{};
+    plain.signature = Plain::kUnusable;
     bool afterBlank = false;
     for (std::size_t p = 0; p < pattern.size();) {
         const char c = pattern[p];
@@ -405,26 +406,11 @@ Plain ReadPlainForm(std::string_view pattern) {
         afterBlank = false;
     }
     plain.usable = true;
-    return plain;
-}
-
-// What a field in plain form holds, by conversion: only the slot of each conversion's kind
-// is written.
-struct PlainValues {
-    int integers[Plain::kConversions];
-    const char* tokenData[Plain::kConversions];
-    std::size_t tokenSize[Plain::kConversions];
-    char characters[Plain::kConversions];
-};
-
-SCHEDCONV_SCAN_INLINE bool SameKinds(const Plain& plain, const ScanTarget* targets,
-                                     std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (targets[i].kind != plain.kinds[i]) {
-            return false;
-        }
+    plain.signature = 0;
+    for (std::size_t i = 0; i < plain.conversions; ++i) {
+        plain.signature |= (static_cast<std::uint32_t>(plain.kinds[i]) + 1) << (8 * i);
     }
-    return true;
+    return plain;
 }
 
 // A literal piece at `at`, with `room` characters left in the field.
@@ -457,13 +443,16 @@ SCHEDCONV_SCAN_INLINE bool SamePlainLiteral(const char* at, std::size_t room, co
     return true;
 }
 
+}  // namespace
+
 // Reads a field written exactly in the plain form: a blank is one ' ' and the character
 // after it none (the next piece needs a character that is not white space), a number is one
 // to nine digits with no digit after them, a token a run without white space that ends at
 // white space or the field's end, and the field ends where the form does. On such a field
 // the steps read the same values and match, so true here means what the steps would give.
 // False says nothing: the steps decide.
-bool ReadPlain(std::string_view field, const Plain& plain, PlainValues& values) {
+bool ReadPlain(std::string_view field, const Plain& plain,
+               ScanPattern::PlainValues& values) noexcept {
     const char* at = field.data();
     const char* const end = at + field.size();
     std::size_t conversion = 0;
@@ -516,38 +505,13 @@ bool ReadPlain(std::string_view field, const Plain& plain, PlainValues& values) 
     return at == end;
 }
 
-}  // namespace
-
 ScanPattern::ScanPattern(std::string_view pattern) noexcept
     : m_Text(pattern), m_Steps(), m_StepCount(0), m_Rest(0), m_Plain(ReadPlainForm(pattern)) {
     m_StepCount = ReadSteps(pattern, m_Rest, m_Steps, kRoom);
 }
 
-bool MatchField(std::string_view field, const ScanPattern& pattern, const ScanTarget* targets,
+bool MatchSteps(std::string_view field, const ScanPattern& pattern, const ScanTarget* targets,
                 std::size_t count) {
-    const ScanPattern::PlainForm& plain = pattern.Plain();
-    if (plain.usable && plain.conversions == count && SameKinds(plain, targets, count)) {
-        PlainValues values;
-        // Targets are written only once the whole field has been read, so a field the short
-        // pass gives up on leaves them as the steps expect to find them.
-        if (ReadPlain(field, plain, values)) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const ScanTarget& target = targets[i];
-                if (target.kind == ScanTarget::Kind::kInteger) {
-                    *static_cast<int*>(target.target) = values.integers[i];
-                    if (target.minusWritten != nullptr) {
-                        *target.minusWritten = false;
-                    }
-                } else if (target.kind == ScanTarget::Kind::kToken) {
-                    *static_cast<std::string_view*>(target.target) =
-                        std::string_view(values.tokenData[i], values.tokenSize[i]);
-                } else {
-                    *static_cast<char*>(target.target) = values.characters[i];
-                }
-            }
-            return true;
-        }
-    }
     Input in{field.data(), field.size(), 0};
     std::size_t assigned = 0;
     if (!RunSteps(in, assigned, pattern.Steps(), pattern.StepCount(), targets, count)) {

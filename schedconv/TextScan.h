@@ -87,6 +87,18 @@ public:
         ScanTarget::Kind kinds[kConversions];
         std::size_t conversions;
         bool usable;
+        // The conversions' kinds as KindSignature gives them; kUnusable when not usable.
+        std::uint32_t signature;
+        static constexpr std::uint32_t kUnusable = 0xFFFFFFFE;
+    };
+
+    // What a field in plain form holds, by conversion: only the slot of each conversion's
+    // kind is written.
+    struct PlainValues {
+        int integers[PlainForm::kConversions];
+        const char* tokenData[PlainForm::kConversions];
+        std::size_t tokenSize[PlainForm::kConversions];
+        char characters[PlainForm::kConversions];
     };
 
     explicit ScanPattern(std::string_view pattern) noexcept;
@@ -112,13 +124,60 @@ private:
     PlainForm m_Plain;
 };
 
+// The kinds of `count` targets in one word, in the plain form's terms; never kUnusable.
+inline std::uint32_t KindSignature(const ScanTarget* targets, std::size_t count) {
+    if (count > ScanPattern::PlainForm::kConversions) {
+        return 0xFFFFFFFF;
+    }
+    std::uint32_t signature = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        signature |= (static_cast<std::uint32_t>(targets[i].kind) + 1) << (8 * i);
+    }
+    return signature;
+}
+
+// Reads a field written exactly in the pattern's plain form. True means the steps would
+// match it and read these values; false says nothing.
+bool ReadPlain(std::string_view field, const ScanPattern::PlainForm& plain,
+               ScanPattern::PlainValues& values) noexcept;
+
+// MatchField by the pattern's steps alone.
+bool MatchSteps(std::string_view field, const ScanPattern& pattern, const ScanTarget* targets,
+                std::size_t count);
+
 // Reads `field` followed by " 0" with `pattern` followed by " %d", as sscanf would, and
 // returns true when all of the pattern's conversions (exactly `count`, into `targets` in
 // order) and the trailing number were assigned: the pattern matched the whole field, and
 // anything after the match begins with a number. Conversions made before a failure stay
 // assigned.
-bool MatchField(std::string_view field, const ScanPattern& pattern, const ScanTarget* targets,
-                std::size_t count);
+inline bool MatchField(std::string_view field, const ScanPattern& pattern,
+                       const ScanTarget* targets, std::size_t count) {
+    // Inline, so that at each call site the kinds of its targets are known.
+    const ScanPattern::PlainForm& plain = pattern.Plain();
+    if (plain.signature == KindSignature(targets, count)) {
+        ScanPattern::PlainValues values;
+        // Targets are written only once the whole field has been read, so a field the short
+        // reading gives up on leaves them as the steps expect to find them.
+        if (ReadPlain(field, plain, values)) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const ScanTarget& target = targets[i];
+                if (target.kind == ScanTarget::Kind::kInteger) {
+                    *static_cast<int*>(target.target) = values.integers[i];
+                    if (target.minusWritten != nullptr) {
+                        *target.minusWritten = false;
+                    }
+                } else if (target.kind == ScanTarget::Kind::kToken) {
+                    *static_cast<std::string_view*>(target.target) =
+                        std::string_view(values.tokenData[i], values.tokenSize[i]);
+                } else {
+                    *static_cast<char*>(target.target) = values.characters[i];
+                }
+            }
+            return true;
+        }
+    }
+    return MatchSteps(field, pattern, targets, count);
+}
 
 template <std::size_t N>
 bool MatchField(std::string_view field, const ScanPattern& pattern,
