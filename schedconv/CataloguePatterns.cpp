@@ -1,7 +1,6 @@
 #include "schedconv/CataloguePatterns.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "catalogue/Catalogue.h"
 
@@ -10,6 +9,16 @@ namespace schedconv::text {
 using catalogue::LoadText;
 
 namespace {
+
+// Up to eight characters in one word, built in a register: a word stored byte by byte and
+// read back whole would stall the read.
+std::uint64_t Pack(std::string_view text) {
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        packed |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    }
+    return packed;
+}
 
 // The length all seven day names share, or 0.
 std::size_t CommonNameWidth() {
@@ -61,7 +70,7 @@ CataloguePatterns::CataloguePatterns() noexcept
     for (std::size_t day = 0; day < 7; ++day) {
         const std::string_view name = dayList.substr(day * width, width);
         if (FindShort(dayList, name) == day * width) {
-            std::memcpy(&m_PackedNames[day], name.data(), width);
+            m_PackedNames[day] = Pack(name);
         }
     }
 }
@@ -98,22 +107,17 @@ std::size_t CataloguePatterns::LongestText() const noexcept {
     return total + FormatPattern::kSpareRoom <= kFixedTextRoom ? total : 0;
 }
 
-std::size_t CataloguePatterns::FindDay(std::string_view token) const noexcept {
-    if (m_NameWidth != 0 && token.size() == m_NameWidth) {
-        // Byte by byte as memcpy would place them: the width is at most eight.
-        unsigned char bytes[8] = {};
-        for (std::size_t i = 0; i < m_NameWidth; ++i) {
-            bytes[i] = static_cast<unsigned char>(token[i]);
-        }
-        std::uint64_t packed;
-        std::memcpy(&packed, bytes, 8);
+std::size_t CataloguePatterns::FindDay(std::string_view token, std::size_t width) const noexcept {
+    if (width == m_NameWidth && token.size() == m_NameWidth) {
+        const std::uint64_t packed = Pack(token);
         for (std::size_t day = 0; day < 7; ++day) {
             if (packed == m_PackedNames[day]) {
-                return day * m_NameWidth;
+                return day + 1;
             }
         }
     }
-    return FindShort(dayList, token);
+    const std::size_t at = FindShort(dayList, token);
+    return at == std::string_view::npos || width == 0 ? 0 : at / width + 1;
 }
 
 const CataloguePatterns& Patterns() noexcept {

@@ -42,8 +42,9 @@ struct CataloguePatterns {
     // Whole texts by shape, for the renderer.
     TextShapes shapes;
 
-    // Where `token` first occurs in the day list, or npos.
-    std::size_t FindDay(std::string_view token) const noexcept;
+    // The day whose place in the day list, `width` characters a name, holds the first
+    // occurrence of `token`; 0 when the list does not hold it.
+    std::size_t FindDay(std::string_view token, std::size_t width) const noexcept;
 
     // Plain texts.
     std::string_view dayNames[8];  // by week day, 1 = Sunday; [0] is empty

@@ -332,12 +332,12 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
         const bool endWidth = endToken.size() == width;
         SCHEDCONV_REQUIRE(startWidth && endWidth, scDayNameWidthCheck,
                           startWidth ? endToken : startToken);
-        const std::size_t startIndex = texts.FindDay(startToken);
-        SCHEDCONV_REQUIRE(startIndex != std::string_view::npos, scStartDayCheck, startToken);
-        m_StartDay = static_cast<scWeekDay>(startIndex / width + 1);
-        const std::size_t endIndex = texts.FindDay(endToken);
-        SCHEDCONV_REQUIRE(endIndex != std::string_view::npos, scEndDayCheck, endToken);
-        m_EndDay = static_cast<scWeekDay>(endIndex / width + 1);
+        const std::size_t startDay = texts.FindDay(startToken, width);
+        SCHEDCONV_REQUIRE(startDay != 0, scStartDayCheck, startToken);
+        m_StartDay = static_cast<scWeekDay>(startDay);
+        const std::size_t endDay = texts.FindDay(endToken, width);
+        SCHEDCONV_REQUIRE(endDay != 0, scEndDayCheck, endToken);
+        m_EndDay = static_cast<scWeekDay>(endDay);
     }
 
     // A further delimiter means a GMT field follows, even an empty one.
