@@ -328,19 +328,25 @@ namespace {
 
 using Plain = ScanPattern::PlainForm;
 
-// Appends a character to the literal piece at the end, or starts one.
-bool AddPlainCharacter(Plain& plain, char c) {
-    if (plain.literalLength == Plain::kLiteralRoom) {
-        return false;
+// The piece that takes what comes next: the last, while it has no conversion.
+Plain::Piece* OpenPiece(Plain& plain) {
+    if (plain.pieceCount > 0 &&
+        plain.pieces[plain.pieceCount - 1].conversion == Plain::Piece::Kind::kNone) {
+        return &plain.pieces[plain.pieceCount - 1];
     }
-    Plain::Piece* last = plain.pieceCount > 0 ? &plain.pieces[plain.pieceCount - 1] : nullptr;
-    if (last == nullptr || last->kind != Plain::Piece::Kind::kLiteral) {
-        if (plain.pieceCount == Plain::kRoom) {
-            return false;
-        }
-        last = &plain.pieces[plain.pieceCount++];
-        *last = {Plain::Piece::Kind::kLiteral, 0, static_cast<unsigned char>(plain.literalLength),
-                 0, 0};
+    if (plain.pieceCount == Plain::kRoom) {
+        return nullptr;
+    }
+    Plain::Piece* const piece = &plain.pieces[plain.pieceCount++];
+    *piece = {0, static_cast<unsigned char>(plain.literalLength), Plain::Piece::Kind::kNone, 0, 0};
+    return piece;
+}
+
+// Appends a character to the literal of the open piece.
+bool AddPlainCharacter(Plain& plain, char c) {
+    Plain::Piece* const last = OpenPiece(plain);
+    if (last == nullptr || plain.literalLength == Plain::kLiteralRoom) {
+        return false;
     }
     if (last->length < 8) {
         // Little or big endian alike: the byte goes where memcpy of the field puts it.
@@ -398,10 +404,11 @@ Plain ReadPlainForm(std::string_view pattern) {
         } else {
             return plain;
         }
-        if (plain.conversions == Plain::kConversions || plain.pieceCount == Plain::kRoom) {
+        Plain::Piece* const last = OpenPiece(plain);
+        if (plain.conversions == Plain::kConversions || last == nullptr) {
             return plain;
         }
-        plain.pieces[plain.pieceCount++] = {piece, 0, 0, 0, 0};
+        last->conversion = piece;
         plain.kinds[plain.conversions++] = kind;
         afterBlank = false;
     }
@@ -456,50 +463,46 @@ bool ReadPlain(std::string_view field, const Plain& plain,
     const char* at = field.data();
     const char* const end = at + field.size();
     std::size_t conversion = 0;
+    using Kind = Plain::Piece::Kind;
     for (std::size_t i = 0; i < plain.pieceCount; ++i) {
         const Plain::Piece& piece = plain.pieces[i];
-        const std::size_t room = static_cast<std::size_t>(end - at);
-        switch (piece.kind) {
-            case Plain::Piece::Kind::kLiteral:
-                if (!SamePlainLiteral(at, room, plain, piece)) {
-                    return false;
-                }
-                at += piece.length;
-                break;
-            case Plain::Piece::Kind::kInteger: {
-                if (room == 0 || !IsDigit(*at)) {
-                    return false;
-                }
-                const char* const digitsEnd = room > 9 ? at + 9 : end;
-                int value = *at++ - '0';
-                while (at != digitsEnd && IsDigit(*at)) {
-                    value = value * 10 + (*at++ - '0');
-                }
-                if (at != end && IsDigit(*at)) {
-                    return false;  // ten digits or more: left to the steps
-                }
-                values.integers[conversion++] = value;
-                break;
+        std::size_t room = static_cast<std::size_t>(end - at);
+        if (piece.length != 0) {
+            if (!SamePlainLiteral(at, room, plain, piece)) {
+                return false;
             }
-            case Plain::Piece::Kind::kToken: {
-                const char* const start = at;
-                const char* const stop = room > kTokenCapacity ? at + kTokenCapacity : end;
-                while (at != stop && !IsSpace(*at)) {
-                    ++at;
-                }
-                if (at == start || (at != end && !IsSpace(*at))) {
-                    return false;
-                }
-                values.tokenData[conversion] = start;
-                values.tokenSize[conversion++] = static_cast<std::size_t>(at - start);
-                break;
+            at += piece.length;
+            room -= piece.length;
+        }
+        if (piece.conversion == Kind::kInteger) {
+            if (room == 0 || !IsDigit(*at)) {
+                return false;
             }
-            default:
-                if (room == 0) {
-                    return false;
-                }
-                values.characters[conversion++] = *at++;
-                break;
+            const char* const digitsEnd = room > 9 ? at + 9 : end;
+            int value = *at++ - '0';
+            while (at != digitsEnd && IsDigit(*at)) {
+                value = value * 10 + (*at++ - '0');
+            }
+            if (at != end && IsDigit(*at)) {
+                return false;  // ten digits or more: left to the steps
+            }
+            values.integers[conversion++] = value;
+        } else if (piece.conversion == Kind::kToken) {
+            const char* const start = at;
+            const char* const stop = room > kTokenCapacity ? at + kTokenCapacity : end;
+            while (at != stop && !IsSpace(*at)) {
+                ++at;
+            }
+            if (at == start || (at != end && !IsSpace(*at))) {
+                return false;
+            }
+            values.tokenData[conversion] = start;
+            values.tokenSize[conversion++] = static_cast<std::size_t>(at - start);
+        } else if (piece.conversion == Kind::kCharacter) {
+            if (room == 0) {
+                return false;
+            }
+            values.characters[conversion++] = *at++;
         }
     }
     return at == end;

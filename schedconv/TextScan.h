@@ -70,12 +70,13 @@ public:
         static constexpr std::size_t kRoom = 16;
         static constexpr std::size_t kLiteralRoom = 64;
         static constexpr std::size_t kConversions = 4;
+        // Literal characters (perhaps none), then a conversion (perhaps none: the last).
         struct Piece {
-            enum class Kind : unsigned char { kLiteral, kInteger, kToken, kCharacter };
-            Kind kind;
-            unsigned char length;  // a literal's characters, at `offset` of `literals`
+            enum class Kind : unsigned char { kNone, kInteger, kToken, kCharacter };
+            unsigned char length;  // the literal's characters, at `offset` of `literals`
             unsigned char offset;
-            // A literal's first eight characters, and which bytes of `head` they fill.
+            Kind conversion;
+            // The literal's first eight characters, and which bytes of `head` they fill.
             std::uint64_t head;
             std::uint64_t headMask;
         };
