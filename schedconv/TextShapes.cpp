@@ -186,11 +186,23 @@ public:
             return;
         }
         m_Shape.names[m_Shape.nameCount++] = {static_cast<unsigned char>(m_Shape.tailLength),
-                                              name.source == Argument::Source::kEndName};
+                                              name.source == Argument::Source::kEndName,
+                                              {}};
         m_Shape.tailLength += m_NameWidth;
     }
-    bool Finish() {
+    bool Finish(const CataloguePatterns& texts) {
         m_Shape.usable = m_Ok && m_HaveNumber;
+        // The tail is complete: each name place's words take the characters after it.
+        for (std::size_t i = 0; m_Shape.usable && i < m_Shape.nameCount; ++i) {
+            NamePlace& place = m_Shape.names[i];
+            for (int day = 1; day <= 7; ++day) {
+                char bytes[8] = {};
+                const std::size_t after = kTailRoom - place.position;
+                std::memcpy(bytes, m_Shape.tail + place.position, after < 8 ? after : 8);
+                std::memcpy(bytes, texts.dayNames[day].data(), m_NameWidth);
+                std::memcpy(&place.words[day], bytes, 8);
+            }
+        }
         return m_Shape.usable;
     }
 
@@ -295,7 +307,7 @@ void TextShapes::Prepare(const CataloguePatterns& texts) noexcept {
                     r.offset = static_cast<ShapedRecord::Offset>(offset);
                     Builder builder(m_Shapes[interval][days][window][offset], m_NameWidth);
                     EmitText(r, texts, builder);
-                    builder.Finish();
+                    builder.Finish(texts);
                 }
             }
         }
@@ -313,8 +325,9 @@ bool TextShapes::WriteShape(const ShapedRecord& record, std::string& text) const
     if (!shape.usable || record.number < 0) {
         return false;
     }
-    // Head, number, then the tail: each copied whole into room to spare.
-    char buffer[kHeadRoom + 16 + kTailRoom];
+    // Head, number, then the tail: each copied whole into room to spare, as are the words
+    // that write the names.
+    char buffer[kHeadRoom + 16 + kTailRoom + 8];
     std::memcpy(buffer, shape.head, kHeadRoom);
     char* out = buffer + shape.headLength;
     char digits[16];
@@ -329,18 +342,19 @@ bool TextShapes::WriteShape(const ShapedRecord& record, std::string& text) const
     CopySmall(out, first, length);
     out += length;
     std::memcpy(out, shape.tail, kTailRoom);
+    // Names first, in the order of their places: a name's word may cover the places after
+    // it, which are filled after.
+    for (std::size_t i = 0; i < shape.nameCount; ++i) {
+        const NamePlace& place = shape.names[i];
+        std::memcpy(out + place.position, &place.words[place.end ? record.endDay : record.startDay],
+                    8);
+    }
     for (std::size_t i = 0; i < shape.digitsCount; ++i) {
         const DigitsPlace& place = shape.digits[i];
         std::memcpy(out + place.position, kDigitPairs + 2 * record.values[place.value], 2);
     }
     for (std::size_t i = 0; i < shape.signCount; ++i) {
         out[shape.signs[i]] = record.sign;
-    }
-    for (std::size_t i = 0; i < shape.nameCount; ++i) {
-        const NamePlace& place = shape.names[i];
-        const std::string_view name =
-            m_Texts->dayNames[place.end ? record.endDay : record.startDay];
-        CopySmall(out + place.position, name.data(), m_NameWidth);
     }
     AssignText(text, buffer, static_cast<std::size_t>(out - buffer) + shape.tailLength);
     return true;

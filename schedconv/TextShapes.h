@@ -7,6 +7,7 @@
 #define SCHEDCONV_SCHEDCONV_TEXTSHAPES_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,9 @@ private:
     struct NamePlace {
         unsigned char position;
         bool end;  // the end day's name; otherwise the start day's
+        // By day, the eight characters from the place on: the day's name, then the tail's
+        // own characters after it, so that one store writes the name.
+        std::uint64_t words[8];
     };
     static constexpr std::size_t kDigitsPlaces = 8;
     static constexpr std::size_t kOtherPlaces = 2;
