@@ -153,21 +153,24 @@ bool MatchSteps(std::string_view field, const ScanPattern& pattern, const ScanTa
 // assigned.
 inline bool MatchField(std::string_view field, const ScanPattern& pattern,
                        const ScanTarget* targets, std::size_t count) {
-    // Inline, so that at each call site the kinds of its targets are known.
+    // Inline, so that at each call site the kinds of its targets are known. They are read
+    // from the signature, taken before any call, rather than from the targets after one.
+    const std::uint32_t signature = KindSignature(targets, count);
     const ScanPattern::PlainForm& plain = pattern.Plain();
-    if (plain.signature == KindSignature(targets, count)) {
+    if (plain.signature == signature) {
         ScanPattern::PlainValues values;
         // Targets are written only once the whole field has been read, so a field the short
         // reading gives up on leaves them as the steps expect to find them.
         if (ReadPlain(field, plain, values)) {
             for (std::size_t i = 0; i < count; ++i) {
+                const std::uint32_t kind = (signature >> (8 * i)) & 0xFF;
                 const ScanTarget& target = targets[i];
-                if (target.kind == ScanTarget::Kind::kInteger) {
+                if (kind == static_cast<std::uint32_t>(ScanTarget::Kind::kInteger) + 1) {
                     *static_cast<int*>(target.target) = values.integers[i];
                     if (target.minusWritten != nullptr) {
                         *target.minusWritten = false;
                     }
-                } else if (target.kind == ScanTarget::Kind::kToken) {
+                } else if (kind == static_cast<std::uint32_t>(ScanTarget::Kind::kToken) + 1) {
                     *static_cast<std::string_view*>(target.target) =
                         std::string_view(values.tokenData[i], values.tokenSize[i]);
                 } else {
