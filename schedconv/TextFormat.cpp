@@ -234,15 +234,6 @@ void FormatPattern::ReadFixedForm(std::size_t textWidth) noexcept {
     m_TextWidth = textWidth;
 }
 
-namespace {
-
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-}  // namespace
-
 std::size_t LongestOutput(const FormatPattern& pattern, const FormatArg* args,
                           std::size_t count) noexcept {
     // A conversion writes at most 11 characters ("-2147483648") or its argument's text.
@@ -283,7 +274,7 @@ char* WriteSteps(const FormatPattern& pattern, const FormatArg* args, std::size_
                 char* const at = out + fixed.holes[h].position;
                 switch (fixed.holes[h].kind) {
                     case Hole::Kind::kTwoDigits:
-                        std::memcpy(at, kDigitPairs + 2 * args[h].integer, 2);
+                        std::memcpy(at, DigitPair(args[h].integer), 2);
                         break;
                     case Hole::Kind::kCharacter:
                         *at = static_cast<char>(args[h].integer);
@@ -322,7 +313,7 @@ char* WriteSteps(const FormatPattern& pattern, const FormatArg* args, std::size_
             }
             const int value = arg.integer;
             if (value >= 0 && value <= 99 && (step.op == Op::kTwoDigits || value >= 10)) {
-                std::memcpy(out, kDigitPairs + 2 * value, 2);
+                std::memcpy(out, DigitPair(value), 2);
                 out += 2;
                 continue;
             }

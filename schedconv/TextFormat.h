@@ -25,6 +25,15 @@ struct FormatArg {
     static FormatArg Text(std::string_view value) { return {Kind::kText, 0, value}; }
 };
 
+// The two digits of 0 to 99.
+inline const char* DigitPair(int value) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    return kPairs + 2 * static_cast<std::size_t>(value);
+}
+
 // The pieces of a schedule text are a few bytes each: fixed-size moves beat a call.
 inline void CopySmall(char* to, const char* from, std::size_t n) {
     if (n >= 8) {

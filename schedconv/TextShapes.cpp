@@ -119,11 +119,6 @@ private:
     Writer& m_Out;
 };
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 }  // namespace
 
 // Records the pieces into a shape: literal text into the head until the number, then into
@@ -351,7 +346,7 @@ bool TextShapes::WriteShape(const ShapedRecord& record, std::string& text) const
     }
     for (std::size_t i = 0; i < shape.digitsCount; ++i) {
         const DigitsPlace& place = shape.digits[i];
-        std::memcpy(out + place.position, kDigitPairs + 2 * record.values[place.value], 2);
+        std::memcpy(out + place.position, DigitPair(record.values[place.value]), 2);
     }
     for (std::size_t i = 0; i < shape.signCount; ++i) {
         out[shape.signs[i]] = record.sign;
