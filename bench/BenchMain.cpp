@@ -35,8 +35,12 @@ int main(int argc, char** argv) {
     std::vector<char*> arguments{argv[0]};
     char repetitions[] = "--benchmark_repetitions=5";
     char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
+    // Each benchmark first runs unmeasured for a while, so that the first of a run is not
+    // measured while the processor is still waking up.
+    char warmUp[] = "--benchmark_min_warmup_time=0.2";
     arguments.push_back(repetitions);
     arguments.push_back(aggregatesOnly);
+    arguments.push_back(warmUp);
     for (int i = 1; i < argc; ++i) {
         arguments.push_back(argv[i]);
     }
