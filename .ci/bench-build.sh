@@ -10,5 +10,6 @@ install_missing libbenchmark-dev libical-dev pkg-config
 cmake --preset bench
 cmake --build --preset bench
 ./build/bench/bench/schedconv_bench --benchmark_min_time=0.001 --benchmark_repetitions=1 \
+  --benchmark_min_warmup_time=0 \
   --benchmark_filter='^BM_' >/dev/null
 echo "benchmark suite built and ran once"
