@@ -20,24 +20,13 @@ std::uint64_t Pack(std::string_view text) {
     return packed;
 }
 
-// The length all seven day names share, or 0.
-std::size_t CommonNameWidth() {
-    const std::size_t width = LoadText(IDS_DAY_BASE + 1).size();
-    for (unsigned day = 2; day <= 7; ++day) {
-        if (LoadText(IDS_DAY_BASE + day).size() != width) {
-            return 0;
-        }
-    }
-    return width;
-}
-
 }  // namespace
 
 CataloguePatterns::CataloguePatterns() noexcept
     : freqMinutes(LoadText(IDS_FREQ_MINUTES)),
       freqHours(LoadText(IDS_FREQ_HOURS)),
       freqHoursMinutes(LoadText(IDS_FREQ_HOURS_MINUTES)),
-      separatedDayRange(LoadText(IDS_DAY_RANGE), LoadText(IDS_FIELD_SEPARATOR), CommonNameWidth()),
+      separatedDayRange(LoadText(IDS_DAY_RANGE), LoadText(IDS_FIELD_SEPARATOR)),
       separatedTimeRange(LoadText(IDS_TIME_RANGE), LoadText(IDS_FIELD_SEPARATOR)),
       separatedGmtOffset(LoadText(IDS_GMT_OFFSET), LoadText(IDS_FIELD_SEPARATOR)),
       freqMinutesIn(LoadText(IDS_FREQ_MINUTES)),

@@ -152,8 +152,7 @@ bool FormatPattern::AddLiteral(const char* text, std::size_t length) noexcept {
     return true;
 }
 
-FormatPattern::FormatPattern(std::string_view pattern, std::string_view prefix,
-                             std::size_t textWidth) noexcept
+FormatPattern::FormatPattern(std::string_view pattern, std::string_view prefix) noexcept
     : m_Text(pattern), m_Prefix(prefix), m_Steps(), m_Literals() {
     static_assert(kLiteralRoom <= 255, "literal offsets and lengths are single bytes");
     if (!AddLiteral(prefix.data(), prefix.size())) {
@@ -200,38 +199,6 @@ FormatPattern::FormatPattern(std::string_view pattern, std::string_view prefix,
         m_Steps[m_StepCount++] = {op, 0, 0};
     }
     m_HasSteps = true;
-    ReadFixedForm(textWidth);
-}
-
-void FormatPattern::ReadFixedForm(std::size_t textWidth) noexcept {
-    FixedForm fixed{};
-    using Hole = FixedForm::Hole;
-    for (std::size_t s = 0; s < m_StepCount; ++s) {
-        const Step& step = m_Steps[s];
-        const std::size_t length = step.op == Step::Op::kLiteral     ? step.length
-                                   : step.op == Step::Op::kTwoDigits ? 2
-                                   : step.op == Step::Op::kCharacter ? 1
-                                   : step.op == Step::Op::kText      ? textWidth
-                                                                     : 0;
-        if (length == 0 || length > FixedForm::kRoom - fixed.length) {
-            return;  // a conversion of varying width, or too long
-        }
-        if (step.op == Step::Op::kLiteral) {
-            std::memcpy(fixed.text + fixed.length, m_Literals + step.offset, length);
-        } else {
-            if (fixed.holeCount == FixedForm::kHoles) {
-                return;
-            }
-            const Hole::Kind kind = step.op == Step::Op::kTwoDigits   ? Hole::Kind::kTwoDigits
-                                    : step.op == Step::Op::kCharacter ? Hole::Kind::kCharacter
-                                                                      : Hole::Kind::kText;
-            fixed.holes[fixed.holeCount++] = {static_cast<unsigned char>(fixed.length), kind};
-        }
-        fixed.length += length;
-    }
-    fixed.usable = true;
-    m_Fixed = fixed;
-    m_TextWidth = textWidth;
 }
 
 std::size_t LongestOutput(const FormatPattern& pattern, const FormatArg* args,
@@ -248,45 +215,6 @@ std::size_t LongestOutput(const FormatPattern& pattern, const FormatArg* args,
 // A conversion without an argument of its kind writes nothing, as when written from the text.
 char* WriteSteps(const FormatPattern& pattern, const FormatArg* args, std::size_t count,
                  char* out) noexcept {
-    const FormatPattern::FixedForm& fixed = pattern.Fixed();
-    if (fixed.usable && count == fixed.holeCount) {
-        using Hole = FormatPattern::FixedForm::Hole;
-        bool fits = true;
-        for (std::size_t h = 0; h < count; ++h) {
-            const FormatArg& arg = args[h];
-            switch (fixed.holes[h].kind) {
-                case Hole::Kind::kTwoDigits:
-                    fits = fits && arg.kind == FormatArg::Kind::kInteger && arg.integer >= 0 &&
-                           arg.integer <= 99;
-                    break;
-                case Hole::Kind::kCharacter:
-                    fits = fits && arg.kind == FormatArg::Kind::kCharacter;
-                    break;
-                default:
-                    fits = fits && arg.kind == FormatArg::Kind::kText &&
-                           arg.text.size() == pattern.TextWidth();
-                    break;
-            }
-        }
-        if (fits) {
-            std::memcpy(out, fixed.text, FormatPattern::FixedForm::kRoom);
-            for (std::size_t h = 0; h < count; ++h) {
-                char* const at = out + fixed.holes[h].position;
-                switch (fixed.holes[h].kind) {
-                    case Hole::Kind::kTwoDigits:
-                        std::memcpy(at, DigitPair(args[h].integer), 2);
-                        break;
-                    case Hole::Kind::kCharacter:
-                        *at = static_cast<char>(args[h].integer);
-                        break;
-                    default:
-                        CopySmall(at, args[h].text.data(), args[h].text.size());
-                        break;
-                }
-            }
-            return out + fixed.length;
-        }
-    }
     std::size_t next = 0;
     using Op = FormatPattern::Step::Op;
     const FormatPattern::Step* const steps = pattern.Steps();

@@ -77,29 +77,10 @@ public:
     // Literal steps copy this many bytes at once, whatever their length below it.
     static constexpr std::size_t kWideCopy = 16;
 
-    // The fixed form of a pattern whose conversions all write a known number of characters
-    // ("%2.2d", "%c", and "%s" when given a text width): its text with each conversion's
-    // characters left open, written in one copy, the open places filled after. Used when
-    // every argument fits its place (0 to 99 for "%2.2d", a text of the width for "%s").
-    struct FixedForm {
-        static constexpr std::size_t kRoom = 32;  // copied whole
-        static constexpr std::size_t kHoles = 4;
-        struct Hole {
-            enum class Kind : unsigned char { kTwoDigits, kCharacter, kText };
-            unsigned char position;
-            Kind kind;
-        };
-        char text[kRoom];
-        std::size_t length;
-        Hole holes[kHoles];
-        std::size_t holeCount;
-        bool usable;
-    };
     // How far past the end of its text a write may reach: the room to leave spare.
-    static constexpr std::size_t kSpareRoom = FixedForm::kRoom;
+    static constexpr std::size_t kSpareRoom = kWideCopy;
 
-    explicit FormatPattern(std::string_view pattern, std::string_view prefix = {},
-                           std::size_t textWidth = 0) noexcept;
+    explicit FormatPattern(std::string_view pattern, std::string_view prefix = {}) noexcept;
 
     std::string_view Text() const { return m_Text; }
     std::string_view Prefix() const { return m_Prefix; }
@@ -110,13 +91,9 @@ public:
     const char* Literals() const { return m_Literals; }
     // The characters the literal steps write.
     std::size_t LiteralLength() const { return m_LiteralLength; }
-    const FixedForm& Fixed() const { return m_Fixed; }
-    // The width of "%s" places in the fixed form; 0 when it has none.
-    std::size_t TextWidth() const { return m_TextWidth; }
 
 private:
     bool AddLiteral(const char* text, std::size_t length) noexcept;
-    void ReadFixedForm(std::size_t textWidth) noexcept;
 
     std::string_view m_Text;
     std::string_view m_Prefix;
@@ -125,8 +102,6 @@ private:
     char m_Literals[kLiteralRoom + kWideCopy];
     std::size_t m_LiteralLength = 0;
     bool m_HasSteps = false;
-    FixedForm m_Fixed{};
-    std::size_t m_TextWidth = 0;
 };
 
 // The most characters the pattern writes with these arguments (its prefix included).

@@ -244,11 +244,8 @@ void CompareFormats(int minPieces, int maxPieces, int rounds) {
             }
             expected += buffer;
         }
-        // Fixed forms take "%s" places of a given width: none, the day names', or another.
-        const std::size_t textWidth = static_cast<std::size_t>(round % 3 == 0 ? 0 : round % 3 + 1);
-        const schedconv::text::FormatPattern prepared(pattern, {}, textWidth);
         TextBuilder out;
-        out.AppendFormat(prepared, args.data(), args.size());
+        out.AppendFormat(pattern, args.data(), args.size());
         ASSERT_EQ(std::string(out.View()), expected) << "pattern \"" << pattern << "\"";
     }
 }
