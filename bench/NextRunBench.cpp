@@ -1,7 +1,6 @@
 // Next runs: one and 100 successive, in a fixed offset and in the local zone, from a Monday
 // morning and from a Friday afternoon (the weekend to cross), beside libical's iterator for
-// the same rule. The "allocs" counter is heap allocations per iteration.
-#include <cstdint>
+// the same rule. Each reports its heap allocations per iteration ("allocs/op").
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -16,6 +15,8 @@
 #endif
 
 namespace {
+
+using schedconv::bench::AllocationReport;
 
 // 2024-01-01 was a Monday.
 constexpr std::time_t kMondayMorning = 1704096000 + 8 * 3600 + 150;     // 08:02:30
@@ -37,14 +38,6 @@ std::time_t Start(const benchmark::State& state) {
     return state.range(1) == 0 ? kMondayMorning : kFridayAfternoon;
 }
 
-// Heap allocations of one untimed call of the measured work.
-template <class Work>
-void CountAllocations(benchmark::State& state, Work work) {
-    const std::uint64_t before = schedconv::bench::AllocationCount();
-    work();
-    state.counters["allocs"] = static_cast<double>(schedconv::bench::AllocationCount() - before);
-}
-
 void Label(benchmark::State& state) {
     state.SetLabel(std::string(state.range(0) != 0 ? "fixed offset" : "local zone") + ", " +
                    (state.range(1) == 0 ? "Monday morning" : "Friday afternoon"));
@@ -57,16 +50,13 @@ void BM_NextRun(benchmark::State& state) {
     }
     const CSchedConv schedule = Schedule(fixed);
     const std::time_t from = Start(state);
-    auto work = [&] {
+    Label(state);  // before the count: the label is allocated
+    const AllocationReport report(state);
+    for (auto _ : state) {
         std::time_t next = 0;
         benchmark::DoNotOptimize(schedule.GetNextRun(from, next));
         benchmark::DoNotOptimize(next);
-    };
-    for (auto _ : state) {
-        work();
     }
-    CountAllocations(state, work);
-    Label(state);
 }
 BENCHMARK(BM_NextRun)->ArgsProduct({{1, 0}, {0, 1}});
 
@@ -92,19 +82,18 @@ void BM_NextRun100(benchmark::State& state) {
     }
     const CSchedConv schedule = Schedule(fixed);
     const std::time_t from = Start(state);
-    auto work = [&] {
-        std::time_t t = from;
-        for (int i = 0; i < kRuns; ++i) {
-            schedule.GetNextRun(t, t);
+    Label(state);  // before the count: the label is allocated
+    {
+        const AllocationReport report(state);
+        for (auto _ : state) {
+            std::time_t t = from;
+            for (int i = 0; i < kRuns; ++i) {
+                schedule.GetNextRun(t, t);
+            }
+            benchmark::DoNotOptimize(t);
         }
-        benchmark::DoNotOptimize(t);
-    };
-    for (auto _ : state) {
-        work();
     }
-    CountAllocations(state, work);
     state.SetItemsProcessed(state.iterations() * kRuns);
-    Label(state);
 }
 BENCHMARK(BM_NextRun100)->ArgsProduct({{1, 0}, {0, 1}});
 
@@ -117,17 +106,20 @@ void BM_LibicalNext100(benchmark::State& state) {
     const icalrecurrencetype rule = icalrecurrencetype_from_string(kRule);
     const icaltimetype start =
         icaltime_from_string(state.range(1) == 0 ? "20240101T080500" : "20240105T150500");
-    for (auto _ : state) {
-        icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
-        icaltimetype t{};
-        for (int i = 0; i < kRuns; ++i) {
-            t = icalrecur_iterator_next(it);
+    state.SetLabel(state.range(1) == 0 ? "Monday morning" : "Friday afternoon");
+    {
+        const AllocationReport report(state);
+        for (auto _ : state) {
+            icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
+            icaltimetype t{};
+            for (int i = 0; i < kRuns; ++i) {
+                t = icalrecur_iterator_next(it);
+            }
+            benchmark::DoNotOptimize(t);
+            icalrecur_iterator_free(it);
         }
-        benchmark::DoNotOptimize(t);
-        icalrecur_iterator_free(it);
     }
     state.SetItemsProcessed(state.iterations() * kRuns);
-    state.SetLabel(state.range(1) == 0 ? "Monday morning" : "Friday afternoon");
 }
 BENCHMARK(BM_LibicalNext100)->ArgsProduct({{0}, {0, 1}});
 #endif

@@ -19,18 +19,23 @@ CSchedConv ExampleRecord() {
     return CSchedConv(5, scMonday, scFriday, 480, 1020, true, 120, 0);
 }
 
-void BM_SetString(benchmark::State& state, const char* text) {
-    CSchedConv record;
-    if (record.SetString(text) != 0) {
-        state.SkipWithError("the text is not read");
-        return;
-    }
+// The timed reading of one text, again and again, with its allocations counted.
+void MeasureSetString(benchmark::State& state, CSchedConv& record, const char* text) {
     const AllocationReport report(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(text);
         benchmark::DoNotOptimize(record.SetString(text));
         benchmark::ClobberMemory();
     }
+}
+
+void BM_SetString(benchmark::State& state, const char* text) {
+    CSchedConv record;
+    if (record.SetString(text) != 0) {
+        state.SkipWithError("the text is not read");
+        return;
+    }
+    MeasureSetString(state, record, text);
 }
 // The renderer's shapes: each interval form, each day form, each window form, GMT or not.
 BENCHMARK_CAPTURE(BM_SetString, example, kExample);
@@ -53,12 +58,7 @@ void BM_SetStringRefused(benchmark::State& state, const char* text, scParseCheck
         state.SkipWithError("the text is not refused by the check named");
         return;
     }
-    const AllocationReport report(state);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(text);
-        benchmark::DoNotOptimize(record.SetString(text));
-        benchmark::ClobberMemory();
-    }
+    MeasureSetString(state, record, text);
 }
 BENCHMARK_CAPTURE(BM_SetStringRefused, invalid_text, "Invalid schedule data", scInvalidTextCheck);
 BENCHMARK_CAPTURE(BM_SetStringRefused, first_delimiter, "Every 5 minute(s)", scFirstDelimiterCheck);
@@ -97,14 +97,7 @@ void BM_SetStringRefusedReported(benchmark::State& state) {
     CQuarnLogIfs* const previous = SetQuarnLogInstance(&log);
     CSchedConv record;
     const char* text = "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+2";
-    {
-        const AllocationReport report(state);
-        for (auto _ : state) {
-            benchmark::DoNotOptimize(text);
-            benchmark::DoNotOptimize(record.SetString(text));
-            benchmark::ClobberMemory();
-        }
-    }
+    MeasureSetString(state, record, text);
     SetQuarnLogInstance(previous);
     if (log.Records() != static_cast<long>(state.iterations())) {
         state.SkipWithError("not one report per refused text");
