@@ -50,18 +50,20 @@ CataloguePatterns::CataloguePatterns() noexcept
     }
     longestText = LongestText();
     shapes.Prepare(*this);
+    // The day list ends in the width of its names, one digit.
     const char widthDigit = dayList.empty() ? '0' : dayList.back();
-    const std::size_t width = widthDigit >= '1' && widthDigit <= '8' ? widthDigit - '0' : 0;
-    if (width == 0 || dayList.size() < 7 * width) {
-        return;
+    dayNameWidth = widthDigit >= '0' && widthDigit <= '9' ? widthDigit - '0' : 0;
+    const std::size_t width = dayNameWidth;
+    if (width == 0 || width > 8 || dayList.size() < 7 * width) {
+        return;  // names that do not fit a word are found by searching the list
     }
-    m_NameWidth = width;
     for (std::size_t day = 0; day < 7; ++day) {
         const std::string_view name = dayList.substr(day * width, width);
         if (FindShort(dayList, name) == day * width) {
             m_PackedNames[day] = Pack(name);
         }
     }
+    m_Packed = true;
 }
 
 std::size_t CataloguePatterns::LongestText() const noexcept {
@@ -96,8 +98,9 @@ std::size_t CataloguePatterns::LongestText() const noexcept {
     return total + FormatPattern::kSpareRoom <= kFixedTextRoom ? total : 0;
 }
 
-std::size_t CataloguePatterns::FindDay(std::string_view token, std::size_t width) const noexcept {
-    if (width == m_NameWidth && token.size() == m_NameWidth) {
+std::size_t CataloguePatterns::FindDay(std::string_view token) const noexcept {
+    const std::size_t width = dayNameWidth;
+    if (m_Packed && token.size() == width) {
         const std::uint64_t packed = Pack(token);
         for (std::size_t day = 0; day < 7; ++day) {
             if (packed == m_PackedNames[day]) {

@@ -42,14 +42,15 @@ struct CataloguePatterns {
     // Whole texts by shape, for the renderer.
     TextShapes shapes;
 
-    // The day whose place in the day list, `width` characters a name, holds the first
+    // The day whose place in the day list, dayNameWidth characters a name, holds the first
     // occurrence of `token`; 0 when the list does not hold it.
-    std::size_t FindDay(std::string_view token, std::size_t width) const noexcept;
+    std::size_t FindDay(std::string_view token) const noexcept;
 
     // Plain texts.
     std::string_view dayNames[8];  // by week day, 1 = Sunday; [0] is empty
     std::string_view allWeek;
     std::string_view dayList;
+    std::size_t dayNameWidth = 0;  // the day list's last character, a digit; 0 for none
     std::string_view allDay;
     std::string_view gmt;
     std::string_view invalidSchedule;
@@ -64,7 +65,7 @@ private:
     // The names of the day list packed into words, for those whose first occurrence in the
     // list is their own place; 0 where that does not hold.
     std::uint64_t m_PackedNames[7] = {};
-    std::size_t m_NameWidth = 0;
+    bool m_Packed = false;  // the names fit a word each
 };
 
 // The library's catalogue, prepared on the first call; safe to call from any thread.

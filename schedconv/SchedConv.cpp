@@ -248,11 +248,6 @@ int Refuse(CSchedConvParseResult& result, scParseCheck check, const char* base,
     return 1;
 }
 
-// The number that a one-character text reads as: its digit, or 0.
-int DigitValue(char c) {
-    return c >= '0' && c <= '9' ? c - '0' : 0;
-}
-
 }  // namespace
 
 // A check of the parser: reports from this line and gives up when the condition fails. Keep
@@ -326,16 +321,15 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
             SCHEDCONV_REQUIRE(singleDay, scDayFieldCheck, field);
             endToken = startToken;
         }
-        const std::string_view dayList = texts.dayList;
-        const std::size_t width = dayList.empty() ? 0 : DigitValue(dayList.back());
+        const std::size_t width = texts.dayNameWidth;
         const bool startWidth = startToken.size() == width;
         const bool endWidth = endToken.size() == width;
         SCHEDCONV_REQUIRE(startWidth && endWidth, scDayNameWidthCheck,
                           startWidth ? endToken : startToken);
-        const std::size_t startDay = texts.FindDay(startToken, width);
+        const std::size_t startDay = texts.FindDay(startToken);
         SCHEDCONV_REQUIRE(startDay != 0, scStartDayCheck, startToken);
         m_StartDay = static_cast<scWeekDay>(startDay);
-        const std::size_t endDay = texts.FindDay(endToken, width);
+        const std::size_t endDay = texts.FindDay(endToken);
         SCHEDCONV_REQUIRE(endDay != 0, scEndDayCheck, endToken);
         m_EndDay = static_cast<scWeekDay>(endDay);
     }
