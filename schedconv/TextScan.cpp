@@ -412,7 +412,6 @@ Plain ReadPlainForm(std::string_view pattern) {
         plain.kinds[plain.conversions++] = kind;
         afterBlank = false;
     }
-    plain.usable = true;
     plain.signature = 0;
     for (std::size_t i = 0; i < plain.conversions; ++i) {
         plain.signature |= (static_cast<std::uint32_t>(plain.kinds[i]) + 1) << (8 * i);

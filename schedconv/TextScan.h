@@ -87,7 +87,6 @@ public:
         std::size_t literalLength;
         ScanTarget::Kind kinds[kConversions];
         std::size_t conversions;
-        bool usable;
         // The conversions' kinds as KindSignature gives them; kUnusable when not usable.
         std::uint32_t signature;
         static constexpr std::uint32_t kUnusable = 0xFFFFFFFE;

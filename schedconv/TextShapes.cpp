@@ -185,7 +185,7 @@ public:
                                               {}};
         m_Shape.tailLength += m_NameWidth;
     }
-    bool Finish(const CataloguePatterns& texts) {
+    void Finish(const CataloguePatterns& texts) {
         m_Shape.usable = m_Ok && m_HaveNumber;
         // The tail is complete: each name place's words take the characters after it.
         for (std::size_t i = 0; m_Shape.usable && i < m_Shape.nameCount; ++i) {
@@ -198,7 +198,6 @@ public:
                 std::memcpy(&place.words[day], bytes, 8);
             }
         }
-        return m_Shape.usable;
     }
 
 private:
