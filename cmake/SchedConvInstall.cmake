@@ -8,6 +8,7 @@ set(SCHEDCONV_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/SchedConv" CACHE S
     "Where the CMake package files are installed, below the prefix")
 
 install(FILES "${PROJECT_SOURCE_DIR}/schedconv/SchedConv.h"
+              "${PROJECT_SOURCE_DIR}/interop/Interop.h"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/schedconv")
 install(FILES "${PROJECT_SOURCE_DIR}/quarnlog/QuarnLog.h"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/quarnlog")

@@ -42,7 +42,15 @@ function(schedconv_add_library target catalogue)
       "${source_dir}/catalogue/Catalogue.cpp")
   endif()
 
+  # Public headers kept outside schedconv/ are staged where hosts find them, beside
+  # SchedConv.h: #include <schedconv/Interop.h> works alike in the build and installed trees.
+  set(staged_include_dir "${PROJECT_BINARY_DIR}/include")
+  configure_file("${source_dir}/interop/Interop.h" "${staged_include_dir}/schedconv/Interop.h"
+                 COPYONLY)
+
   add_library(${target}_objects OBJECT
+    "${source_dir}/interop/Export.cpp"
+    "${source_dir}/interop/Import.cpp"
     "${source_dir}/schedconv/CataloguePatterns.cpp"
     "${source_dir}/schedconv/SchedConv.cpp"
     "${source_dir}/schedconv/Runs.cpp"
@@ -54,7 +62,8 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/platform/LocalZone.cpp"
     ${platform_sources})
   target_include_directories(${target}_objects PUBLIC
-    "$<BUILD_INTERFACE:${source_dir}>")
+    "$<BUILD_INTERFACE:${source_dir}>"
+    "$<BUILD_INTERFACE:${staged_include_dir}>")
   target_compile_definitions(${target}_objects
     PUBLIC SCHEDCONV_BUILDING
     PRIVATE $<$<COMPILE_LANGUAGE:CXX>:SCHEDCONV_CATALOGUE_SOURCE="${catalogue_file}">)
@@ -65,6 +74,7 @@ function(schedconv_add_library target catalogue)
   add_library(SchedConv::${target} ALIAS ${target})
   target_include_directories(${target} PUBLIC
     "$<BUILD_INTERFACE:${source_dir}>"
+    "$<BUILD_INTERFACE:${staged_include_dir}>"
     "$<INSTALL_INTERFACE:include>")
   target_link_libraries(${target} PUBLIC quarnlog)
   set_target_properties(${target} PROPERTIES

@@ -123,6 +123,10 @@ public:
     void GetSchedule(int& frequency, scWeekDay& startDay, scWeekDay& endDay, int& startMin,
                      int& endMin, bool bLocalTime) const;
 
+    // Whether every field is set and in range: exactly when GetString writes a schedule text
+    // rather than "Invalid schedule data", and when the schedule has runs.
+    bool IsValid() const;
+
     // Replaces text with the schedule text, such as
     // "Every 1:30 hour(s), Sat - Sun, 22:00 - 06:00, GMT-05:30", or with
     // "Invalid schedule data" when any field is unset or out of range. Never fails.

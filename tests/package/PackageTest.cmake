@@ -34,7 +34,8 @@ endfunction()
 if(STEP STREQUAL "install")
   file(REMOVE_RECURSE "${WORK_DIR}")
   run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
-  foreach(file IN ITEMS include/schedconv/SchedConv.h include/quarnlog/QuarnLog.h
+  foreach(file IN ITEMS include/schedconv/SchedConv.h include/schedconv/Interop.h
+                        include/quarnlog/QuarnLog.h
                         lib/libschedconv.so.1 lib/libquarnlog.so.1 bin/schedconv
                         lib/pkgconfig/schedconv.pc lib/cmake/SchedConv/SchedConvConfig.cmake
                         lib/cmake/SchedConv/SchedConvConfigVersion.cmake)
@@ -44,7 +45,7 @@ if(STEP STREQUAL "install")
   endforeach()
   # Only public headers are installed.
   file(GLOB_RECURSE headers RELATIVE "${prefix}/include" "${prefix}/include/*")
-  if(NOT headers STREQUAL "quarnlog/QuarnLog.h;schedconv/SchedConv.h")
+  if(NOT headers STREQUAL "quarnlog/QuarnLog.h;schedconv/Interop.h;schedconv/SchedConv.h")
     message(FATAL_ERROR "installed headers: ${headers}")
   endif()
   # The installed tool finds the installed libraries by itself.
