@@ -15,6 +15,8 @@
 //
 // Out-of-range values given to a setter, and texts that cannot be read, raise one assertion
 // report each in the host's log service (<quarnlog/QuarnLog.h>); the value is stored anyway.
+//
+// The library's version is SCHEDCONV_VERSION_MAJOR, _MINOR and _PATCH (<schedconv/Version.h>).
 #ifndef SCHEDCONV_SCHEDCONV_H
 #define SCHEDCONV_SCHEDCONV_H
 
@@ -22,6 +24,8 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+
+#include <schedconv/Version.h>
 
 #if defined(SCHEDCONV_STATIC)
 #define SCHEDCONV_API
