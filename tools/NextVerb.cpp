@@ -8,7 +8,7 @@
 
 #include "Diagnostics.h"
 #include "ExitStatus.h"
-#include "Json.h"
+#include "JsonText.h"
 #include "Reading.h"
 #include "TimeText.h"
 #include "Verb.h"
@@ -39,15 +39,9 @@ struct Run {
     ShownInstant shown;
 };
 
-void AddInstant(JsonWriter& json, std::time_t at, const ShownInstant& shown) {
-    json.BeginObject();
-    json.Key("epoch");
-    json.Number(static_cast<long long>(at));
-    json.Key("local");
-    json.String(shown.localIso);
-    json.Key("utc");
-    json.String(shown.utcIso);
-    json.EndObject();
+nlohmann::json InstantJson(std::time_t at, const ShownInstant& shown) {
+    return {
+        {"epoch", static_cast<long long>(at)}, {"local", shown.localIso}, {"utc", shown.utcIso}};
 }
 
 int RunNext(const Arguments& arguments) {
@@ -92,21 +86,12 @@ int RunNext(const Arguments& arguments) {
     }
 
     if (arguments.Has("--json")) {
-        std::string out;
-        JsonWriter json(out);
-        json.BeginObject();
-        json.Key("text");
-        json.String(rendered);
-        json.Key("from");
-        AddInstant(json, from, *shownFrom);
-        json.Key("runs");
-        json.BeginArray();
+        nlohmann::json listed = nlohmann::json::array();
         for (const Run& run : runs) {
-            AddInstant(json, run.at, run.shown);
+            listed.push_back(InstantJson(run.at, run.shown));
         }
-        json.EndArray();
-        json.EndObject();
-        std::printf("%s\n", out.c_str());
+        WriteJsonLine(
+            {{"text", rendered}, {"from", InstantJson(from, *shownFrom)}, {"runs", listed}});
     } else {
         for (const Run& run : runs) {
             std::printf("%s  (%s)\n", run.shown.local.c_str(), run.shown.utc.c_str());

@@ -1,6 +1,5 @@
 #include "ScheduleView.h"
 
-#include "Json.h"
 #include "Words.h"
 #include "schedconv/RecordRules.h"
 
@@ -51,15 +50,11 @@ std::string DescribeWindow(const DaysAndWindow& window) {
     return text;
 }
 
-void WriteDaysAndWindow(JsonWriter& json, const DaysAndWindow& values) {
-    json.Key("startDay");
-    json.Number(values.startDay);
-    json.Key("endDay");
-    json.Number(values.endDay);
-    json.Key("startMin");
-    json.Number(values.startMin);
-    json.Key("endMin");
-    json.Number(values.endMin);
+nlohmann::json DaysAndWindowJson(const DaysAndWindow& values) {
+    return {{"startDay", values.startDay},
+            {"endDay", values.endDay},
+            {"startMin", values.startMin},
+            {"endMin", values.endMin}};
 }
 
 }  // namespace
@@ -109,31 +104,17 @@ std::string DescribeForPerson(const ScheduleView& view) {
     return out;
 }
 
-std::string DescribeAsJson(const ScheduleView& view) {
-    std::string out;
-    JsonWriter json(out);
-    json.BeginObject();
-    json.Key("text");
-    json.String(view.text);
-    json.Key("freq");
-    json.Number(view.freq);
-    WriteDaysAndWindow(json, view.stored);
-    json.Key("gmtTime");
-    json.Bool(view.gmtTime);
-    json.Key("gmtMin");
-    json.Number(view.gmtMin);
-    json.Key("localBias");
-    json.Number(view.localBias);
-    json.Key("local");
-    if (view.local) {
-        json.BeginObject();
-        WriteDaysAndWindow(json, *view.local);
-        json.EndObject();
-    } else {
-        json.Null();
-    }
-    json.EndObject();
-    return out;
+nlohmann::json DescribeAsJson(const ScheduleView& view) {
+    nlohmann::json json = DaysAndWindowJson(view.stored);
+    json["text"] = view.text;
+    json["freq"] = view.freq;
+    json["gmtTime"] = view.gmtTime;
+    // The library's sentinels mean "none" and are shown as such.
+    json["gmtMin"] = view.gmtTime ? nlohmann::json(view.gmtMin) : nlohmann::json();
+    json["localBias"] =
+        view.localBias != scNoOffset ? nlohmann::json(view.localBias) : nlohmann::json();
+    json["local"] = view.local ? DaysAndWindowJson(*view.local) : nlohmann::json();
+    return json;
 }
 
 }  // namespace schedconv::tool

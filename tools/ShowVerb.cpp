@@ -5,6 +5,7 @@
 #include <schedconv/SchedConv.h>
 
 #include "ExitStatus.h"
+#include "JsonText.h"
 #include "Reading.h"
 #include "ScheduleView.h"
 #include "Verb.h"
@@ -22,7 +23,7 @@ int RunShow(const Arguments& arguments) {
     }
     const ScheduleView view = ViewOf(record);
     if (arguments.Has("--json")) {
-        std::printf("%s\n", DescribeAsJson(view).c_str());
+        WriteJsonLine(DescribeAsJson(view));
     } else {
         std::fputs(DescribeForPerson(view).c_str(), stdout);
     }

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "JsonCheck.h"
 #include "RunTool.h"
 
 namespace {
@@ -65,34 +65,32 @@ TEST(ToolShow, JsonHoldsTheLibraryNumbersAndTheLocalView) {
     input.tz = "<+03>-3";
     const ToolRun run = RunTool({"show", kExample, "--json"}, input);
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto json = ParseJson(run.out);
-    ASSERT_TRUE(json) << run.out;
-    EXPECT_EQ((*json)["text"].text, kExample);
-    EXPECT_EQ((*json)["freq"].number, 5);
-    EXPECT_EQ((*json)["startDay"].number, 2);
-    EXPECT_EQ((*json)["endDay"].number, 6);
-    EXPECT_EQ((*json)["startMin"].number, 480);
-    EXPECT_EQ((*json)["endMin"].number, 1020);
-    EXPECT_TRUE((*json)["gmtTime"].boolean);
-    EXPECT_EQ((*json)["gmtMin"].number, 120);
-    EXPECT_EQ((*json)["localBias"].number, -180);
-    const JsonValue& local = (*json)["local"];
-    EXPECT_EQ(local["startDay"].number, 2);
-    EXPECT_EQ(local["endDay"].number, 6);
-    EXPECT_EQ(local["startMin"].number, 540);
-    EXPECT_EQ(local["endMin"].number, 1080);
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["text"].get<std::string>(), kExample);
+    EXPECT_EQ(json["freq"].get<long long>(), 5);
+    EXPECT_EQ(json["startDay"].get<long long>(), 2);
+    EXPECT_EQ(json["endDay"].get<long long>(), 6);
+    EXPECT_EQ(json["startMin"].get<long long>(), 480);
+    EXPECT_EQ(json["endMin"].get<long long>(), 1020);
+    EXPECT_TRUE(json["gmtTime"].get<bool>());
+    EXPECT_EQ(json["gmtMin"].get<long long>(), 120);
+    EXPECT_EQ(json["localBias"].get<long long>(), -180);
+    const nlohmann::json& local = json["local"];
+    EXPECT_EQ(local["startDay"].get<long long>(), 2);
+    EXPECT_EQ(local["endDay"].get<long long>(), 6);
+    EXPECT_EQ(local["startMin"].get<long long>(), 540);
+    EXPECT_EQ(local["endMin"].get<long long>(), 1080);
 }
 
 TEST(ToolShow, JsonWithoutOffsetHasNullLocalView) {
     const ToolRun run = RunTool({"show", "--json", "Every 5 minute(s), Tue, 22:00 - 06:00"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto json = ParseJson(run.out);
-    ASSERT_TRUE(json) << run.out;
-    EXPECT_FALSE((*json)["gmtTime"].boolean);
-    EXPECT_EQ((*json)["gmtMin"].number, -721);
-    EXPECT_EQ((*json)["local"].type, JsonValue::Type::kNull);
-    EXPECT_EQ((*json)["startDay"].number, 3);
-    EXPECT_EQ((*json)["endMin"].number, 360);
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    EXPECT_FALSE(json["gmtTime"].get<bool>());
+    EXPECT_TRUE(json["gmtMin"].is_null());
+    EXPECT_TRUE(json["local"].is_null());
+    EXPECT_EQ(json["startDay"].get<long long>(), 3);
+    EXPECT_EQ(json["endMin"].get<long long>(), 360);
 }
 
 struct MakeCase {
@@ -388,10 +386,9 @@ TEST(ToolNext, LocalScheduleAcrossTheChangeToSummerTime) {
                                     "--from", "2026-10-25 02:30", "--json"},
                                    berlin);
     ASSERT_EQ(autumn.status, 0) << autumn.err;
-    const auto json = ParseJson(autumn.out);
-    ASSERT_TRUE(json) << autumn.out;
-    EXPECT_EQ((*json)["from"]["epoch"].number, 1792888200);
-    EXPECT_EQ((*json)["from"]["local"].text, "2026-10-25T02:30:00+02:00");
+    const nlohmann::json json = nlohmann::json::parse(autumn.out);
+    EXPECT_EQ(json["from"]["epoch"].get<long long>(), 1792888200);
+    EXPECT_EQ(json["from"]["local"].get<std::string>(), "2026-10-25T02:30:00+02:00");
 }
 
 TEST(ToolNext, JsonHoldsTheTextFromAndEachRun) {
@@ -404,19 +401,18 @@ TEST(ToolNext, JsonHoldsTheTextFromAndEachRun) {
                                  "-n=2"},
                                 input);
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto json = ParseJson(run.out);
-    ASSERT_TRUE(json) << run.out;
-    EXPECT_EQ((*json)["text"].text, kWeekMornings);
-    EXPECT_EQ((*json)["from"]["epoch"].number, 1797922770);
-    EXPECT_EQ((*json)["from"]["local"].text, "2026-12-22T09:59:30+03:00");
-    EXPECT_EQ((*json)["from"]["utc"].text, "2026-12-22T06:59:30Z");
-    const auto& runs = (*json)["runs"].items;
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["text"].get<std::string>(), kWeekMornings);
+    EXPECT_EQ(json["from"]["epoch"].get<long long>(), 1797922770);
+    EXPECT_EQ(json["from"]["local"].get<std::string>(), "2026-12-22T09:59:30+03:00");
+    EXPECT_EQ(json["from"]["utc"].get<std::string>(), "2026-12-22T06:59:30Z");
+    const auto& runs = json["runs"];
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0]["epoch"].number, 1797922800);
-    EXPECT_EQ(runs[0]["local"].text, "2026-12-22T10:00:00+03:00");
-    EXPECT_EQ(runs[0]["utc"].text, "2026-12-22T07:00:00Z");
-    EXPECT_EQ(runs[1]["epoch"].number, 1797924600);
-    EXPECT_EQ(runs[1]["utc"].text, "2026-12-22T07:30:00Z");
+    EXPECT_EQ(runs[0]["epoch"].get<long long>(), 1797922800);
+    EXPECT_EQ(runs[0]["local"].get<std::string>(), "2026-12-22T10:00:00+03:00");
+    EXPECT_EQ(runs[0]["utc"].get<std::string>(), "2026-12-22T07:00:00Z");
+    EXPECT_EQ(runs[1]["epoch"].get<long long>(), 1797924600);
+    EXPECT_EQ(runs[1]["utc"].get<std::string>(), "2026-12-22T07:30:00Z");
 }
 
 TEST(ToolNext, CountDefaultsToTenAndReachesItsLimit) {
