@@ -34,7 +34,7 @@ int RunMake(const Arguments& arguments) {
 
     const CSchedConv record(freq, static_cast<scWeekDay>(startDay), static_cast<scWeekDay>(endDay),
                             startMin, endMin, gmt != nullptr, gmtMin, scSystemBias);
-    if (!IsInRange(record)) {
+    if (!record.IsValid()) {
         std::fprintf(stderr, "schedconv: cannot make a schedule: %s\n",
                      DescribeRangeProblems(record).c_str());
         return kExitBadInput;

@@ -25,7 +25,7 @@ std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& recor
         problem.length = result.m_Length;
         return problem;
     }
-    if (!IsInRange(record)) {
+    if (!record.IsValid()) {
         TextProblem problem;
         problem.kind = TextProblem::Kind::kOutOfRange;
         problem.message = DescribeRangeProblems(record);

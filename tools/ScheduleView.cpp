@@ -1,13 +1,20 @@
 #include "ScheduleView.h"
 
 #include "Words.h"
-#include "schedconv/RecordRules.h"
 
 namespace schedconv::tool {
 
 namespace {
 
-namespace rules = schedconv::rules;
+// The range covers the week: its first day follows its last.
+bool IsWholeWeek(int startDay, int endDay) {
+    return endDay % 7 + 1 == startDay;
+}
+
+// The window covers the day: its start follows its end or equals it, 24:00 counting as 00:00.
+bool IsWholeDay(int startMin, int endMin) {
+    return (endMin + 1) % 1440 == startMin || endMin % 1440 == startMin;
+}
 
 std::string Plural(long long count, const char* unit) {
     return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
@@ -36,7 +43,7 @@ std::string DescribeDays(const DaysAndWindow& days) {
         return NamedDay(days.startDay);
     }
     std::string text = NamedDay(days.startDay) + " to " + NamedDay(days.endDay);
-    if (rules::IsWholeWeek(days.startDay, days.endDay)) {
+    if (IsWholeWeek(days.startDay, days.endDay)) {
         text += ", the whole week";
     }
     return text;
@@ -44,7 +51,7 @@ std::string DescribeDays(const DaysAndWindow& days) {
 
 std::string DescribeWindow(const DaysAndWindow& window) {
     std::string text = ClockTime(window.startMin) + " to " + ClockTime(window.endMin);
-    if (rules::IsWholeDay(window.startMin, window.endMin)) {
+    if (IsWholeDay(window.startMin, window.endMin)) {
         text += ", the whole day";
     }
     return text;
