@@ -1,4 +1,5 @@
 // schedconv: reads, writes and checks schedule texts with the SchedConv library.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -48,7 +49,8 @@ void PrintToolHelp() {
         "\n"
         "Run 'schedconv VERB --help' for a verb's options. --verbose passes the library's\n"
         "assertion reports to standard error.\n"
-        "Exit status: 0 success, 1 bad input, 2 usage error.\n");
+        "Exit status: 0 success, 1 bad input, 2 usage error, 3 no window open (active), 4 the\n"
+        "output could not be written in full.\n");
 }
 
 int UsageFailure(const std::string& message, const char* usage, const char* verb) {
@@ -115,18 +117,32 @@ int Run(int argc, char** argv) {
     }
 }
 
+// Flushes and closes standard output. A failed write at the buffer's edge leaves only the
+// stream's error flag behind, so that counts as much as a failed flush or close. Gives the
+// reason when output was lost: the error number, or 0 when it is not known.
+bool OutputComplete(int& reason) {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const bool clean = std::ferror(stdout) == 0;
+    const bool closed = std::fclose(stdout) == 0;
+    reason = errno;
+    return flushed && clean && closed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    int status = kExitUsage;
     try {
-        const int status = Run(argc, argv);
-        if (std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "schedconv: cannot write the output\n");
-            return kExitUsage;
-        }
-        return status;
+        status = Run(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "schedconv: %s\n", error.what());
-        return kExitUsage;
     }
+    int reason = 0;
+    if (!OutputComplete(reason)) {
+        std::fprintf(stderr, "schedconv: cannot write the output%s%s\n", reason != 0 ? ": " : "",
+                     reason != 0 ? std::strerror(reason) : "");
+        return kExitOutputLost;
+    }
+    return status;
 }

@@ -58,7 +58,7 @@ std::string WriteScratchFile(const std::string& name, const std::string& content
 
 ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& input) {
     const std::string inPath = WriteScratchFile("stdin", input.stdinText);
-    const std::string outPath = Scratch() + "/stdout";
+    const std::string outPath = input.stdoutPath.empty() ? Scratch() + "/stdout" : input.stdoutPath;
     const std::string errPath = Scratch() + "/stderr";
 
     std::vector<std::string> argumentTexts{SCHEDCONV_TOOL_PATH};
@@ -101,7 +101,7 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& inpu
     }
     ToolRun run;
     run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-    run.out = ReadWhole(outPath);
+    run.out = input.stdoutPath.empty() ? ReadWhole(outPath) : std::string();
     run.err = ReadWhole(errPath);
     return run;
 }

@@ -15,6 +15,8 @@ struct ToolRun {
 struct ToolInput {
     std::string stdinText;
     std::string tz = "UTC0";
+    // Where standard output goes, such as /dev/full; empty: captured in ToolRun::out.
+    std::string stdoutPath;
 };
 
 ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& input = {});

@@ -20,6 +20,7 @@ using ::testing::Not;
 
 constexpr int kBadInput = 1;
 constexpr int kUsage = 2;
+constexpr int kOutputLost = 4;
 
 const char kExample[] = "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00";
 
@@ -473,6 +474,32 @@ TEST(ToolNext, RefusesBadValuesTextsAndSchedulesWithoutRuns) {
         EXPECT_EQ(run.status, c.status) << context << ": " << run.err;
         EXPECT_THAT(run.err, HasSubstr(c.message)) << context;
         EXPECT_EQ(run.out, "") << context;
+    }
+}
+
+TEST(ToolOutput, LostOutputIsReportedByEveryVerb) {
+    const char every[] = "Every 1 minute(s), all week, all day";
+    // 81 runs fill more than the output buffer: the loss happens before the final flush.
+    const std::vector<std::vector<std::string>> commands = {
+        {"next", every, "-n", "81", "--from", "@0"},
+        {"next", every, "-n", "81", "--from", "@0", "--json"},
+        {"next", every, "-n", "1", "--from", "@0"},
+        {"next", every, "-n", "1", "--from", "@0", "--json"},
+        {"show", kExample},
+        {"show", kExample, "--json"},
+        {"make", "--every", "5", "--days", "Mon", "--window", "all-day"},
+        {"check", "-"},
+        {"--help"},
+        {"show", "--help"},
+        {"--version"},
+    };
+    ToolInput full;
+    full.stdoutPath = "/dev/full";
+    full.stdinText = std::string(every) + "\n";
+    for (const auto& command : commands) {
+        const ToolRun run = RunTool(command, full);
+        EXPECT_EQ(run.status, kOutputLost) << command.front() << " " << command.back();
+        EXPECT_THAT(run.err, HasSubstr("schedconv: cannot write the output")) << command.back();
     }
 }
 
