@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "ExitStatus.h"
 #include "Reading.h"
 #include "Verb.h"
+#include "Zone.h"
 
 #ifndef SCHEDCONV_TOOL_VERSION
 #define SCHEDCONV_TOOL_VERSION "unknown"
@@ -21,7 +23,21 @@ namespace {
 
 using namespace schedconv::tool;
 
-const Verb* const kVerbs[] = {&ShowVerb(), &MakeVerb(), &CheckVerb(), &NextVerb()};
+const Verb* const kVerbs[] = {&ShowVerb(), &MakeVerb(), &CheckVerb(), &FormatVerb(),
+                              &NextVerb(), &PrevVerb(), &ActiveVerb()};
+
+// The options every verb takes, printed after each verb's own help.
+const char kCommonOptions[] =
+    "\n"
+    "Every verb also takes:\n"
+    "  --tz ZONE     run in ZONE, as with TZ=ZONE: a zone name such as Europe/Berlin or a\n"
+    "                POSIX rule such as CET-1CEST,M3.5.0,M10.5.0/3; an unknown zone is a\n"
+    "                usage error\n"
+    "  --verbose     also pass the library's assertion reports to standard error\n"
+    "  -h, --help    print this help\n"
+    "\n"
+    "Exit status: 0 success, 1 bad input, 2 usage error, 4 output lost (not written in\n"
+    "full); see schedconv(1).\n";
 
 const Verb* FindVerb(const char* name) {
     for (const Verb* verb : kVerbs) {
@@ -54,6 +70,10 @@ void PrintToolHelp() {
 }
 
 int UsageFailure(const std::string& message, const char* usage, const char* verb) {
+    if (JsonErrors()) {
+        ReportError(message, "usage");
+        return kExitUsage;
+    }
     std::fprintf(stderr, "schedconv: %s\nUsage: %s\nTry 'schedconv %s%s--help'.\n", message.c_str(),
                  usage, verb, *verb != '\0' ? " " : "");
     return kExitUsage;
@@ -92,7 +112,8 @@ int Run(int argc, char** argv) {
         return UsageFailure("missing verb", kToolUsage, "");
     }
     const char* name = argv[first];
-    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "help") == 0) {
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0 ||
+        std::strcmp(name, "help") == 0) {
         PrintToolHelp();
         return kExitSuccess;
     }
@@ -104,12 +125,17 @@ int Run(int argc, char** argv) {
     if (verb == nullptr) {
         return UsageFailure("unknown verb " + QuotedPart(name), kToolUsage, "");
     }
+    SetJsonErrors(MentionsFlag(argc, argv, first + 1, verb->options, "--json"));
     try {
         const Arguments arguments = ParseArguments(argc, argv, first + 1, verb->options);
         if (arguments.Has("--help")) {
-            std::printf("Usage: %s\n\n%s", verb->usage, verb->help);
+            std::printf("Usage: %s\n\n%s%s", verb->usage, verb->help, kCommonOptions);
             return kExitSuccess;
         }
+        if (const std::string* zone = arguments.Value("--tz")) {
+            UseZone(*zone);
+        }
+        tzset();
         const VerboseLog log(verbose || arguments.Has("--verbose"));
         return verb->run(arguments);
     } catch (const UsageError& error) {
