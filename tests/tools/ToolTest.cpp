@@ -3,10 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -268,19 +272,16 @@ const char kCheckFile[] =
     "Every 5 minute(s), Mon, all day, GMT+2";  // no line end at the end of the file
 
 const char kCheckReport[] =
-    ":2:26: unknown day name \"Fry\"\n"
+    ":2:26: error: unknown day name \"Fry\"\n"
     "  Every 5 minute(s), Mon - Fry, all day\n"
     "                           ^~~\n"
-    "%:4:1: expected a field delimiter after the interval, then the days\n"
-    "  \n"
-    "  ^\n"
-    "%:5:1: out of range: the interval is 0 minutes, expected 1 to 10080 (one week)\n"
+    "%:5:1: error: out of range: the interval is 0 minutes, expected 1 to 10080 (one week)\n"
     "  Every 0 minute(s), Mon, all day\n"
-    "%:6:34: unknown GMT field \"GMT+2\": expected GMT alone or with an offset such as +02:00 "
-    "or -05:30\n"
+    "%:6:34: error: unknown GMT field \"GMT+2\": expected GMT alone or with an offset such as "
+    "+02:00 or -05:30\n"
     "  Every 5 minute(s), Mon, all day, GMT+2\n"
     "                                   ^~~~~\n"
-    "%: 4 of 6 lines failed\n";
+    "%: 3 of 5 schedule lines failed\n";
 
 // The report with every "%" and the start replaced by the file's name.
 std::string ReportFor(const std::string& name) {
@@ -316,7 +317,85 @@ TEST(ToolCheck, AllGoodLinesPass) {
         "Every 2 hour(s), Sat, all day, GMT\n";
     const ToolRun run = RunTool({"check"}, input);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "<stdin>: 2 lines, all read\n");
+    EXPECT_EQ(run.out, "<stdin>: 2 schedule lines, all read\n");
+}
+
+// Comments, blank lines and texts as the library writes them; two that read otherwise.
+const char kLintFile[] =
+    "# schedules of the night jobs\n"
+    "\n"
+    "   \t\n"
+    "  # indented comment\n"
+    "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00\n"
+    "Every 5 minute(s), Mon, 08:61 - 10:00\n"
+    "Every 2 hour(s), Sat, all day, GMT\r\n"
+    "Every 90 minute(s),Sat - Sun,00:00 - 24:00\n";
+
+TEST(ToolCheck, SkipsCommentsAndWarnsOfTextsNotInCanonicalForm) {
+    ToolInput input;
+    input.stdinText = kLintFile;
+    const ToolRun run = RunTool({"check"}, input);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out,
+              "<stdin>:6:26: warning: not in canonical form: the library writes it as "
+              "\"Every 5 minute(s), Mon, 09:01 - 10:00\"\n"
+              "  Every 5 minute(s), Mon, 08:61 - 10:00\n"
+              "                           ^\n"
+              "<stdin>:8:7: warning: not in canonical form: the library writes it as "
+              "\"Every 1:30 hour(s), Sat - Sun, all day\"\n"
+              "  Every 90 minute(s),Sat - Sun,00:00 - 24:00\n"
+              "        ^\n"
+              "<stdin>: 4 schedule lines, all read, 2 not in canonical form\n");
+    EXPECT_EQ(RunTool({"check", "--strict"}, input).status, kBadInput);
+    input.stdinText = "# nothing but a comment\nEvery 2 hour(s), Sat, all day, GMT\n";
+    const ToolRun clean = RunTool({"check", "--strict"}, input);
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out, "<stdin>: 1 schedule line, all read\n");
+}
+
+TEST(ToolCheck, JsonPrintsOneObjectPerFinding) {
+    const std::string path = WriteScratchFile(
+        "lint.txt", std::string(kLintFile) + "Every 5 minute(s), Mon - Fry, all day\n");
+    const ToolRun run = RunTool({"check", "--json", path});
+    EXPECT_EQ(run.status, kBadInput);
+    std::vector<nlohmann::json> findings;
+    std::size_t start = 0;
+    for (std::size_t end = run.out.find('\n'); end != std::string::npos;
+         start = end + 1, end = run.out.find('\n', start)) {
+        findings.push_back(nlohmann::json::parse(run.out.substr(start, end - start)));
+    }
+    EXPECT_EQ(start, run.out.size()) << "every object ends its line";
+    ASSERT_EQ(findings.size(), 3u) << run.out;
+    const nlohmann::json expected[] = {
+        {{"file", path},
+         {"line", 6},
+         {"column", 26},
+         {"severity", "warning"},
+         {"check", "canonical"},
+         {"message",
+          "not in canonical form: the library writes it as \"Every 5 minute(s), Mon, 09:01 - "
+          "10:00\""},
+         {"canonical", "Every 5 minute(s), Mon, 09:01 - 10:00"}},
+        {{"file", path},
+         {"line", 8},
+         {"column", 7},
+         {"severity", "warning"},
+         {"check", "canonical"},
+         {"message",
+          "not in canonical form: the library writes it as \"Every 1:30 hour(s), Sat - Sun, all "
+          "day\""},
+         {"canonical", "Every 1:30 hour(s), Sat - Sun, all day"}},
+        {{"file", path},
+         {"line", 9},
+         {"column", 26},
+         {"severity", "error"},
+         {"check", "end-day"},
+         {"message", "unknown day name \"Fry\""},
+         {"canonical", nullptr}},
+    };
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        EXPECT_EQ(findings[i], expected[i]) << i;
+    }
 }
 
 TEST(ToolCheck, RefusesWhatTheLibraryCannotSee) {
@@ -327,10 +406,93 @@ TEST(ToolCheck, RefusesWhatTheLibraryCannotSee) {
                       "Every 5 minute(s), Mon, all day\n";
     const ToolRun run = RunTool({"check"}, input);
     EXPECT_EQ(run.status, kBadInput);
-    EXPECT_THAT(run.out, HasSubstr("<stdin>:1:32: the text holds a NUL byte\n"
+    EXPECT_THAT(run.out, HasSubstr("<stdin>:1:32: error: the text holds a NUL byte\n"
                                    "  Every 5 minute(s), Mon, all day\\x00garbage\n"));
-    EXPECT_THAT(run.out, HasSubstr("<stdin>:2:1: the line is longer than 65536 bytes\n"));
-    EXPECT_THAT(run.out, HasSubstr("<stdin>: 2 of 3 lines failed\n"));
+    EXPECT_THAT(run.out, HasSubstr("<stdin>:2:1: error: the line is longer than 65536 bytes\n"));
+    EXPECT_THAT(run.out, HasSubstr("<stdin>: 2 of 3 schedule lines failed\n"));
+}
+
+const char kFormatted[] =
+    "# schedules of the night jobs\n"
+    "\n"
+    "   \t\n"
+    "  # indented comment\n"
+    "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00\n"
+    "Every 5 minute(s), Mon, 09:01 - 10:00\n"
+    "Every 2 hour(s), Sat, all day, GMT\r\n"
+    "Every 1:30 hour(s), Sat - Sun, all day\n";
+
+TEST(ToolFormat, WritesCanonicalTextsAndKeepsTheRest) {
+    ToolInput input;
+    // A line that does not read is kept as it is; a last line gets its line end.
+    input.stdinText = std::string(kLintFile) + "Every 5 minute(s), Mon - Fry, all day";
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{"format"}, {"format", "-"}}) {
+        const ToolRun run = RunTool(arguments, input);
+        EXPECT_EQ(run.status, kBadInput);
+        EXPECT_EQ(run.out, std::string(kFormatted) + "Every 5 minute(s), Mon - Fry, all day\n");
+        EXPECT_EQ(run.err,
+                  "<stdin>:9:26: error: unknown day name \"Fry\"\n"
+                  "  Every 5 minute(s), Mon - Fry, all day\n"
+                  "                           ^~~\n");
+    }
+    input.stdinText = kFormatted;
+    const ToolRun again = RunTool({"format"}, input);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, kFormatted);
+}
+
+std::string ReadBack(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ToolFormat, InPlaceRewritesTheFileWithItsPermissions) {
+    const std::string folder = WriteScratchFile("in-place", "") + "-folder";
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/schedules.txt";
+    std::ofstream(path, std::ios::binary) << kLintFile;
+    chmod(path.c_str(), 0640);
+    const ToolRun run = RunTool({"format", "-i", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadBack(path), kFormatted);
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"schedules.txt"});
+    EXPECT_EQ(RunTool({"format", "-i"}).status, kUsage);
+    EXPECT_EQ(RunTool({"format", "--in-place", folder + "/missing.txt"}).status, kUsage);
+}
+
+TEST(ToolFormat, InPlaceLeavesTheFileAsItWasWhenTheDiskIsFull) {
+    const std::string folder = WriteScratchFile("full-disk", "") + "-folder";
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/schedules.txt";
+    std::string original;
+    for (int i = 0; i < 2000; ++i) {
+        original += "Every 90 minute(s),Sat - Sun,00:00 - 24:00\n";
+    }
+    std::ofstream(path, std::ios::binary) << original;
+    ToolInput limited;
+    limited.fileSizeLimit = 4096;  // files cannot grow past this: a full disk for the tool
+    const ToolRun run = RunTool({"format", "-i", path}, limited);
+    EXPECT_EQ(run.status, kOutputLost);
+    EXPECT_THAT(run.err, HasSubstr("cannot rewrite " + path));
+    EXPECT_THAT(run.err, HasSubstr("the file is left as it was"));
+    EXPECT_EQ(ReadBack(path), original);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"schedules.txt"});
 }
 
 const char kWeekMornings[] = "Every 30 minute(s), Mon - Fri, 08:00 - 09:00, GMT+01:00";
