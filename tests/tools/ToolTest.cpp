@@ -24,6 +24,7 @@ using ::testing::Not;
 
 constexpr int kBadInput = 1;
 constexpr int kUsage = 2;
+constexpr int kClosed = 3;
 constexpr int kOutputLost = 4;
 
 const char kExample[] = "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00";
@@ -520,14 +521,7 @@ TEST(ToolNext, ListsRunsInLocalTimeAndUtcSkippingTheWeekend) {
     }
 }
 
-bool HasZone(const char* name) {
-    return access((std::string("/usr/share/zoneinfo/") + name).c_str(), R_OK) == 0;
-}
-
 TEST(ToolNext, LocalScheduleAcrossTheChangeToSummerTime) {
-    if (!HasZone("Europe/Berlin")) {
-        GTEST_SKIP() << "no zone data for Europe/Berlin";
-    }
     ToolInput berlin;
     berlin.tz = "Europe/Berlin";
     // On 2026-03-29 the clock goes from 02:00 CET to 03:00 CEST: the window 01:00 - 04:00
@@ -552,6 +546,187 @@ TEST(ToolNext, LocalScheduleAcrossTheChangeToSummerTime) {
     const nlohmann::json json = nlohmann::json::parse(autumn.out);
     EXPECT_EQ(json["from"]["epoch"].get<long long>(), 1792888200);
     EXPECT_EQ(json["from"]["local"].get<std::string>(), "2026-10-25T02:30:00+02:00");
+}
+
+TEST(ToolNext, LocalTimesInTheGapMeanItsEndAndRepeatedOnesTheFirst) {
+    ToolInput berlin;
+    berlin.tz = "Europe/Berlin";
+    struct GapCase {
+        const char* from;
+        long long epoch;
+    };
+    const GapCase cases[] = {
+        {"2026-03-29 02:30", 1774746000},  // skipped: 03:00 CEST, 01:00 UTC
+        {"2026-03-29T02:00", 1774746000},
+        {"2026-03-29 03:00", 1774746000},
+        {"2026-03-29 01:59:59", 1774745999},
+        {"2026-10-25 02:30", 1792888200},  // twice: the first, CEST, 00:30 UTC
+        {"2026-10-25 03:00", 1792893600},
+    };
+    for (const GapCase& c : cases) {
+        const ToolRun run = RunTool(
+            {"next", "Every 1 minute(s), all week, all day", "-n", "1", "--from", c.from, "--json"},
+            berlin);
+        ASSERT_EQ(run.status, 0) << c.from << ": " << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out)["from"]["epoch"], c.epoch) << c.from;
+    }
+}
+
+TEST(ToolPrev, ListsTheRunsBeforeNewestFirst) {
+    // Monday 2026-12-21 07:15 UTC: the window is 07:00 to 08:00 UTC on week days.
+    const ToolRun run = RunTool({"prev", kWeekMornings, "-n", "3", "--from", "@1797837300"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "2026-12-21 Mon 07:00 +0000  (2026-12-21 07:00 UTC)\n"
+              "2026-12-18 Fri 07:30 +0000  (2026-12-18 07:30 UTC)\n"
+              "2026-12-18 Fri 07:00 +0000  (2026-12-18 07:00 UTC)\n");
+    // Strictly before: a run at --from itself is not listed.
+    const ToolRun json = RunTool({"prev", kWeekMornings, "-n2", "--from", "@1797836400", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::json listed = nlohmann::json::parse(json.out);
+    EXPECT_EQ(listed["text"], kWeekMornings);
+    EXPECT_EQ(listed["from"]["epoch"], 1797836400);
+    ASSERT_EQ(listed["runs"].size(), 2u);
+    EXPECT_EQ(listed["runs"][0]["epoch"], 1797579000);
+    EXPECT_EQ(listed["runs"][0]["utc"], "2026-12-18T07:30:00Z");
+    EXPECT_EQ(listed["runs"][1]["epoch"], 1797577200);
+    const ToolRun none = RunTool({"prev", kWeekMornings, "--from", "@-1200000000000000"});
+    EXPECT_EQ(none.status, kBadInput);
+    EXPECT_THAT(none.err, HasSubstr("schedconv: the schedule has no runs before "));
+}
+
+TEST(ToolActive, ExitStatusTellsWhetherAWindowIsOpen) {
+    struct ActiveCase {
+        std::vector<std::string> arguments;
+        int status;
+        const char* out;
+    };
+    const ActiveCase cases[] = {
+        {{"--at", "2026-12-21T07:15Z"},
+         0,
+         "open at 2026-12-21 Mon 07:15 +0000  (2026-12-21 07:15 UTC)\n"},
+        {{"--at", "2026-12-21T07:00Z"},
+         0,
+         "open at 2026-12-21 Mon 07:00 +0000  (2026-12-21 07:00 UTC)\n"},
+        {{"--at", "2026-12-21T08:00Z"},
+         kClosed,
+         "closed at 2026-12-21 Mon 08:00 +0000  (2026-12-21 08:00 UTC)\n"},
+        {{"--at", "2026-12-19T07:15Z"},
+         kClosed,
+         "closed at 2026-12-19 Sat 07:15 +0000  (2026-12-19 07:15 UTC)\n"},
+        {{"--at", "2026-12-21 08:15+01:00"},
+         0,
+         "open at 2026-12-21 Mon 07:15 +0000  (2026-12-21 07:15 UTC)\n"},
+    };
+    for (const ActiveCase& c : cases) {
+        std::vector<std::string> arguments{"active", kWeekMornings};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ToolRun run = RunTool(arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.back() << ": " << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+    const ToolRun json = RunTool({"active", kWeekMornings, "--at", "@1797840900", "--json"});
+    EXPECT_EQ(json.status, kClosed);
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json({{"text", kWeekMornings},
+                              {"at",
+                               {{"epoch", 1797840900},
+                                {"local", "2026-12-21T08:15:00+00:00"},
+                                {"utc", "2026-12-21T08:15:00Z"}}},
+                              {"active", false}}));
+    // Without --at: now, whatever it is, with one of the two answers.
+    const ToolRun now = RunTool({"active", "Every 1 minute(s), all week, all day"});
+    EXPECT_EQ(now.status, 0);
+    EXPECT_EQ(RunTool({"active", "Every 5 minute(s), Mon - Fry, all day"}).status, kBadInput);
+    EXPECT_EQ(RunTool({"active", kWeekMornings, "--at", "soon"}).status, kUsage);
+}
+
+TEST(ToolZone, TzIsTheSameAsTheEnvironmentAndUnknownZonesAreRefused) {
+    const std::vector<std::string> listing = {"next", kWeekMornings, "-n",
+                                              "2",    "--from",      "2026-12-18T07:15Z"};
+    for (const char* zone : {"Europe/Berlin", ":Europe/Berlin", "/usr/share/zoneinfo/Asia/Kolkata",
+                             "UTC", "<-0930>9:30", "CET-1CEST,M3.5.0,M10.5.0/3",
+                             "AAA0BBB,J100/0,J101/0", "EST5EDT", "<+03>-3"}) {
+        ToolInput environment;
+        environment.tz = zone;
+        const ToolRun expected = RunTool(listing, environment);
+        ASSERT_EQ(expected.status, 0) << zone;
+        std::vector<std::string> withOption = listing;
+        withOption.insert(withOption.end(), {"--tz", zone});
+        const ToolRun run = RunTool(withOption);
+        EXPECT_EQ(run.status, 0) << zone << ": " << run.err;
+        EXPECT_EQ(run.out, expected.out) << zone;
+    }
+    ToolInput berlin;
+    berlin.tz = "Europe/Berlin";
+    EXPECT_EQ(RunTool({"show", kExample, "--tz=Europe/Berlin"}).out,
+              RunTool({"show", kExample}, berlin).out);
+    for (const char* zone : {"Nowhere/City", "Europe", "", "UT", "AB1", "CET-1CEST,M3.5.0",
+                             "CET-1CEST,M13.5.0,M10.5.0", "CET-1CEST,M3.5.0,M10.5.0/x",
+                             "../../etc/passwd", "Europe/Berlin "}) {
+        const ToolRun run = RunTool({"next", kWeekMornings, "--tz", zone});
+        EXPECT_EQ(run.status, kUsage) << zone;
+        EXPECT_THAT(run.err, HasSubstr("option --tz cannot take \"")) << zone;
+        EXPECT_EQ(run.out, "") << zone;
+    }
+}
+
+TEST(ToolErrors, JsonErrorsGoToStandardOutputWithTheSameStatus) {
+    struct JsonErrorCase {
+        std::vector<std::string> arguments;
+        int status;
+        nlohmann::json error;
+    };
+    const JsonErrorCase cases[] = {
+        {{"show", "--json", "Every 5 minute(s), Mon - Fry, all day"},
+         kBadInput,
+         {{"message", "cannot read the schedule text: unknown day name \"Fry\""},
+          {"check", "end-day"},
+          {"column", 26}}},
+        {{"next", "--json", "Every 0 minute(s), Mon, all day"},
+         kBadInput,
+         {{"message",
+           "the schedule text holds values out of range: the interval is 0 minutes, expected 1 "
+           "to 10080 (one week)"},
+          {"check", "out-of-range"},
+          {"column", nullptr}}},
+        {{"next", "--json", kWeekMornings, "-n", "0"},
+         kUsage,
+         {{"message", "option -n cannot take \"0\": expected a number of runs from 1 to 10000"},
+          {"check", "usage"},
+          {"column", nullptr}}},
+        {{"prev", "--json", kWeekMornings, "--bogus"},
+         kUsage,
+         {{"message", "unknown option \"--bogus\""}, {"check", "usage"}, {"column", nullptr}}},
+        {{"next", "--json", kWeekMornings, "--from", "@1200000000000000"},
+         kBadInput,
+         {{"message",
+           "the schedule has no runs after 38028456-03-16 Thu 21:20 +0000 (38028456-03-16 21:20 "
+           "UTC)"},
+          {"check", "no-runs"},
+          {"column", nullptr}}},
+        {{"active", "--json", "Every 5 minute(s), Mon, all day", "--tz", "Nowhere/City"},
+         kUsage,
+         {{"message",
+           "option --tz cannot take \"Nowhere/City\": expected a zone name such as Europe/Berlin "
+           "or a POSIX rule such as CET-1CEST,M3.5.0,M10.5.0/3"},
+          {"check", "usage"},
+          {"column", nullptr}}},
+        {{"check", "--json", "/nonexistent/schedules.txt"},
+         kUsage,
+         {{"message", "cannot open \"/nonexistent/schedules.txt\": No such file or directory"},
+          {"check", "file"},
+          {"column", nullptr}}},
+    };
+    for (const JsonErrorCase& c : cases) {
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.front() << ": " << run.out;
+        EXPECT_EQ(run.err, "") << c.arguments.front();
+        ASSERT_FALSE(run.out.empty()) << c.arguments.front();
+        EXPECT_EQ(run.out.back(), '\n');
+        EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json({{"error", c.error}}))
+            << c.arguments.front();
+    }
 }
 
 TEST(ToolNext, JsonHoldsTheTextFromAndEachRun) {
@@ -665,15 +840,22 @@ TEST(ToolOutput, LostOutputIsReportedByEveryVerb) {
     }
 }
 
+const char* const kVerbs[] = {"show", "make", "check", "format", "next", "prev", "active"};
+
 TEST(ToolHelp, EveryVerbHasHelpAndTheToolAVersion) {
-    for (const char* verb : {"show", "make", "check", "next"}) {
-        const ToolRun run = RunTool({verb, "--help"});
-        EXPECT_EQ(run.status, 0) << verb;
-        EXPECT_THAT(run.out, HasSubstr(std::string("Usage: schedconv ") + verb)) << verb;
+    for (const char* verb : kVerbs) {
+        for (const char* help : {"--help", "-h"}) {
+            const ToolRun run = RunTool({verb, help});
+            EXPECT_EQ(run.status, 0) << verb;
+            EXPECT_THAT(run.out, HasSubstr(std::string("Usage: schedconv ") + verb)) << verb;
+            EXPECT_THAT(run.out, HasSubstr("--tz ZONE")) << verb;
+            EXPECT_THAT(run.out, HasSubstr("4 output lost")) << verb;
+        }
     }
+    EXPECT_EQ(RunTool({"-h"}).out, RunTool({"--help"}).out);
     const ToolRun help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* verb : {"show", "make", "check", "next"}) {
+    for (const char* verb : kVerbs) {
         EXPECT_THAT(help.out, HasSubstr(std::string("\n  ") + verb + " ")) << verb;
     }
     const ToolRun version = RunTool({"--version"});
