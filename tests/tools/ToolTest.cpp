@@ -825,14 +825,19 @@ TEST(ToolOutput, LostOutputIsReportedByEveryVerb) {
         {"show", kExample},
         {"show", kExample, "--json"},
         {"make", "--every", "5", "--days", "Mon", "--window", "all-day"},
+        {"prev", every, "-n", "81", "--from", "@100000"},
+        {"active", every, "--at", "@0"},
+        {"active", every, "--at", "@0", "--json"},
         {"check", "-"},
+        {"check", "--json", "-"},
+        {"format", "-"},
         {"--help"},
         {"show", "--help"},
         {"--version"},
     };
     ToolInput full;
     full.stdoutPath = "/dev/full";
-    full.stdinText = std::string(every) + "\n";
+    full.stdinText = std::string(every) + "\nEvery 90 minute(s),Sat - Sun,00:00 - 24:00\n";
     for (const auto& command : commands) {
         const ToolRun run = RunTool(command, full);
         EXPECT_EQ(run.status, kOutputLost) << command.front() << " " << command.back();
