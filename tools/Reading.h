@@ -17,6 +17,12 @@ namespace schedconv::tool {
 // A NUL byte in the text is refused: the library would read only the text before it.
 std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& record);
 
+// The problems ReadSchedule finds, for readers of their own: a NUL byte at `offset`, a text
+// the library refused, a record read but not valid.
+TextProblem NulProblem(std::size_t offset);
+TextProblem RefusalProblem(std::string_view text, const CSchedConvParseResult& result);
+TextProblem RangeProblem(const CSchedConv& record);
+
 // Writes what is wrong with `text` to standard error, with the excerpt and, for a text that
 // cannot be read at all, what a schedule text looks like.
 void ReportProblem(std::string_view text, const TextProblem& problem);
