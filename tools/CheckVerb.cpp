@@ -35,6 +35,9 @@ int RunCheck(const Arguments& arguments) {
     bool tooLong = false;
     unsigned long long lines = 0;
     unsigned long long failed = 0;
+    // One record for every line: a text that is read sets all that the check looks at. Its
+    // bias is given, so no zone query is made.
+    CSchedConv record(1, scSunday, scSunday, 0, 0, false, 0, 0);
     while (reader.Next(line, tooLong)) {
         ++lines;
         if (tooLong) {
@@ -43,7 +46,6 @@ int RunCheck(const Arguments& arguments) {
                         kMaxLineLength);
             continue;
         }
-        CSchedConv record;
         const auto problem = ReadSchedule(line, record);
         if (!problem) {
             continue;

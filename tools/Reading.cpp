@@ -7,7 +7,11 @@
 
 namespace schedconv::tool {
 
-std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& record) {
+namespace {
+
+// `terminated` holds the bytes of `text` and a NUL after them.
+std::optional<TextProblem> ReadTerminated(std::string_view text, const char* terminated,
+                                          CSchedConv& record) {
     const std::size_t nul = text.find('\0');
     if (nul != std::string_view::npos) {
         TextProblem problem;
@@ -16,9 +20,8 @@ std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& recor
         problem.length = 1;
         return problem;
     }
-    const std::string terminated(text);
     CSchedConvParseResult result;
-    if (record.SetString(terminated.c_str(), result) != 0) {
+    if (record.SetString(terminated, result) != 0) {
         TextProblem problem;
         problem.message = DescribeRefusal(text, result);
         problem.offset = result.m_Offset;
@@ -32,6 +35,17 @@ std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& recor
         return problem;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& record) {
+    const std::string terminated(text);
+    return ReadTerminated(text, terminated.c_str(), record);
+}
+
+std::optional<TextProblem> ReadSchedule(const std::string& text, CSchedConv& record) {
+    return ReadTerminated(text, text.c_str(), record);
 }
 
 std::string SampleScheduleText() {
