@@ -496,6 +496,27 @@ TEST(ToolFormat, InPlaceLeavesTheFileAsItWasWhenTheDiskIsFull) {
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"schedules.txt"});
 }
 
+// Lines that straddle the blocks the file is read in, a line of exactly the longest length
+// and one a byte longer, and a last line without its newline.
+TEST(ToolCheck, ReadsLinesAcrossBlocksUpToTheLongestLength) {
+    const std::string good = "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00";
+    std::string text;
+    unsigned long long lines = 0;
+    for (; text.size() < 3 * 64 * 1024; ++lines) {
+        text += good + std::string(lines % 7, ' ') + "\n";
+    }
+    // Blanks after the last field are read as none.
+    text += good + std::string(65536 - good.size(), ' ') + "\n";
+    text += good + std::string(65537 - good.size(), ' ') + "\n" + good;
+    lines += 3;
+    const std::string path = WriteScratchFile("blocks.txt", text);
+    const ToolRun run = RunTool({"check", path});
+    EXPECT_EQ(run.status, kBadInput);
+    EXPECT_EQ(run.out, path + ":" + std::to_string(lines - 1) +
+                           ":1: the line is longer than 65536 bytes\n" + path + ": 1 of " +
+                           std::to_string(lines) + " lines failed\n");
+}
+
 const char kWeekMornings[] = "Every 30 minute(s), Mon - Fri, 08:00 - 09:00, GMT+01:00";
 
 TEST(ToolNext, ListsRunsInLocalTimeAndUtcSkippingTheWeekend) {
