@@ -499,22 +499,26 @@ TEST(ToolFormat, InPlaceLeavesTheFileAsItWasWhenTheDiskIsFull) {
 // Lines that straddle the blocks the file is read in, a line of exactly the longest length
 // and one a byte longer, and a last line without its newline.
 TEST(ToolCheck, ReadsLinesAcrossBlocksUpToTheLongestLength) {
-    const std::string good = "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00";
+    // Canonical texts of differing lengths, so line ends fall at every place in a block.
+    const std::string good[] = {"Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00",
+                                "Every 1:30 hour(s), all week, all day",
+                                "Every 2 hour(s), Sat, 22:00 - 06:00, GMT-05:30"};
     std::string text;
-    unsigned long long lines = 0;
-    for (; text.size() < 3 * 64 * 1024; ++lines) {
-        text += good + std::string(lines % 7, ' ') + "\n";
+    unsigned long long schedules = 0;
+    for (; text.size() < 3 * 64 * 1024; ++schedules) {
+        text += good[schedules % 3] + "\n";
     }
-    // Blanks after the last field are read as none.
-    text += good + std::string(65536 - good.size(), ' ') + "\n";
-    text += good + std::string(65537 - good.size(), ' ') + "\n" + good;
-    lines += 3;
+    // A comment of the longest length is skipped; one byte more is refused.
+    text += "#" + std::string(65535, ' ') + "\n";
+    text += "#" + std::string(65536, ' ') + "\n" + good[0];
+    schedules += 2;
+    const unsigned long long tooLongLine = schedules;
     const std::string path = WriteScratchFile("blocks.txt", text);
     const ToolRun run = RunTool({"check", path});
     EXPECT_EQ(run.status, kBadInput);
-    EXPECT_EQ(run.out, path + ":" + std::to_string(lines - 1) +
-                           ":1: the line is longer than 65536 bytes\n" + path + ": 1 of " +
-                           std::to_string(lines) + " lines failed\n");
+    EXPECT_EQ(run.out, path + ":" + std::to_string(tooLongLine) +
+                           ":1: error: the line is longer than 65536 bytes\n" + path + ": 1 of " +
+                           std::to_string(schedules) + " schedule lines failed\n");
 }
 
 const char kWeekMornings[] = "Every 30 minute(s), Mon - Fri, 08:00 - 09:00, GMT+01:00";
