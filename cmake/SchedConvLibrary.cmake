@@ -53,6 +53,7 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/interop/Import.cpp"
     "${source_dir}/interop/CronRules.cpp"
     "${source_dir}/interop/ScheduleFit.cpp"
+    "${source_dir}/interop/SystemdRules.cpp"
     "${source_dir}/interop/WeekRuns.cpp"
     "${source_dir}/schedconv/CataloguePatterns.cpp"
     "${source_dir}/schedconv/SchedConv.cpp"

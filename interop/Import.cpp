@@ -5,6 +5,7 @@
 #include "interop/CronRules.h"
 #include "interop/Interop.h"
 #include "interop/ScheduleFit.h"
+#include "interop/SystemdRules.h"
 #include "interop/WeekRuns.h"
 
 namespace si = schedconv::interop;
@@ -35,7 +36,7 @@ int RefusedSet(CSchedConvImportResult& result, std::string reason) {
 
 int ImportSchedConv(const std::vector<std::string>& rules, scRuleFormat format, bool gmtTime,
                     int gmtMin, CSchedConv& schedule, CSchedConvImportResult& result) {
-    if (format != scCronRules) {
+    if (format != scCronRules && format != scSystemdRules) {
         si::RuleFault fault;
         fault.reason = "import reads cron rules and systemd calendar events only";
         return Refused(result, scImportSyntax, 0, fault);
@@ -48,14 +49,23 @@ int ImportSchedConv(const std::vector<std::string>& rules, scRuleFormat format, 
         return RefusedSet(result, "no rules were given, so nothing runs");
     }
 
-    // A rule that does not parse is reported before one that parses but is refused.
+    // A rule that does not parse is reported before one that parses but is refused. Rules
+    // that name UTC are gathered apart and moved into the frame of the others.
     si::WeekRuns runs;
+    si::WeekRuns utcRuns;
+    std::size_t utcRules = 0;
     bool refused = false;
     std::size_t refusedRule = 0;
     si::RuleFault refusal;
     for (std::size_t i = 0; i < rules.size(); ++i) {
         si::RuleFault fault;
-        if (si::ReadCronRule(rules[i], runs, fault)) {
+        bool inUtc = false;
+        si::WeekRuns own;
+        const bool read = format == scCronRules ? si::ReadCronRule(rules[i], own, fault)
+                                                : si::ReadSystemdRule(rules[i], own, inUtc, fault);
+        if (read) {
+            (inUtc ? utcRuns : runs) |= own;
+            utcRules += inUtc ? 1 : 0;
             continue;
         }
         if (fault.status == scImportSyntax) {
@@ -70,6 +80,16 @@ int ImportSchedConv(const std::vector<std::string>& rules, scRuleFormat format, 
     if (refused) {
         return Refused(result, scImportInexpressible, refusedRule, refusal);
     }
+    if (utcRules > 0 && !gmtTime) {
+        if (utcRules < rules.size()) {
+            return RefusedSet(result,
+                              "some events end in UTC and others are in local time; a schedule "
+                              "has one zone (give --gmt for events at a fixed offset)");
+        }
+        gmtTime = true;
+        gmtMin = 0;
+    }
+    runs |= si::Shifted(utcRuns, gmtMin);
 
     si::FittedSchedule fit;
     std::string reason;

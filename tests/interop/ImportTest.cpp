@@ -80,6 +80,44 @@ TEST(ImportTest, AcceptedCronSetsGiveThePlainestText) {
     }
 }
 
+TEST(ImportTest, AcceptedSystemdSetsGiveThePlainestText) {
+    const Accepted cases[] = {
+        {scSystemdRules,
+         {"Mon..Fri *-*-* 08..16:00/5:00"},
+         "Every 5 minute(s), Mon - Fri, 08:00 - 17:00"},
+        {scSystemdRules, {"*:0/15"}, "Every 15 minute(s), all week, all day"},
+        {scSystemdRules, {"hourly"}, "Every 1 hour(s), all week, all day"},
+        {scSystemdRules, {"Daily"}, "Every 24 hour(s), all week, all day"},
+        {scSystemdRules, {"weekly"}, "Every 24 hour(s), Mon, all day"},
+        {scSystemdRules, {"minutely"}, "Every 1 minute(s), all week, all day"},
+        {scSystemdRules, {"mon,TUE..wednesday 9:0"}, "Every 24 hour(s), Mon - Wed, 09:00 - 09:01"},
+        {scSystemdRules,
+         {"  Sat,Sun 22,23:00/20 ", "Sun,Mon 00..05:00/20"},
+         "Every 20 minute(s), Sat - Sun, 22:00 - 06:00"},
+        {scSystemdRules,
+         {"*-*-* 0/3:00", "1..22/3:30:00"},
+         "Every 1:30 hour(s), all week, all day"},
+        {scSystemdRules,
+         {"Fri *-01..12-01..31 9:00:00.000"},
+         "Every 24 hour(s), Fri, 09:00 - 09:01"},
+        // Events in UTC give a schedule at GMT+00:00 when no offset is given.
+        {scSystemdRules,
+         {"Mon..Fri 9:00 UTC", "Mon..Fri 10:00 utc"},
+         "Every 1 hour(s), Mon - Fri, 09:00 - 11:00, GMT"},
+        {scSystemdRules, {"daily UTC"}, "Every 24 hour(s), all week, all day, GMT"},
+    };
+    for (const Accepted& c : cases) {
+        EXPECT_EQ(Imported(c), c.text) << c.rules.front();
+    }
+}
+
+TEST(ImportTest, EventsInUtcMoveToTheOffset) {
+    const Accepted c{scSystemdRules, {"Fri 23:00/30 UTC", "Sat 00:00 UTC", "Sat 02:30"}, ""};
+    EXPECT_EQ(Imported(c, true, 120), "Every 30 minute(s), Sat, 01:00 - 03:00, GMT+02:00");
+    EXPECT_EQ(Imported(Accepted{scSystemdRules, {"Sun 00:10 UTC"}, ""}, true, -60),
+              "Every 24 hour(s), Sat, 23:10 - 23:11, GMT-01:00");
+}
+
 TEST(ImportTest, TheOffsetOnlyNamesTheZone) {
     const Accepted c{scCronRules, {"*/20 8-16 * * 1-5"}, ""};
     EXPECT_EQ(Imported(c, true, 120), "Every 20 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00");
@@ -183,6 +221,55 @@ TEST(ImportTest, InexpressibleCronSetsAreRefusedWithTheirReason) {
     };
     for (const Refusal& c : cases) {
         ExpectRefused(c, scImportInexpressible);
+    }
+}
+
+TEST(ImportTest, InexpressibleSystemdSetsAreRefusedWithTheirReason) {
+    const Refusal cases[] = {
+        {scSystemdRules, {"*:0/7"}, "restart every hour", 0, 0, 0},
+        {scSystemdRules, {"Mon,Wed 9:00"}, "run on Mon and Wed, which are no range", 0, 0, 0},
+        {scSystemdRules, {"Mon 9:00:30"}, "the seconds \"30\" are not 0", 0, 9, 2},
+        {scSystemdRules, {"*:*:*"}, "the seconds \"*\" are not 0", 0, 4, 1},
+        {scSystemdRules, {"9:00:00/30"}, "the seconds \"00/30\"", 0, 5, 5},
+        {scSystemdRules, {"9:00:00.5"}, "the seconds \"00.5\"", 0, 5, 4},
+        {scSystemdRules, {"*-*-1 9:00"}, "the date \"*-*-1\" limits the rule", 0, 0, 5},
+        {scSystemdRules, {"12-* 9:00"}, "the date \"12-*\" limits the rule", 0, 0, 4},
+        {scSystemdRules, {"2030-*-* 9:00"}, "the date \"2030-*-*\"", 0, 0, 8},
+        {scSystemdRules, {"Mon *-*~1"}, "from the end of the month", 0, 4, 5},
+        {scSystemdRules, {"9:00", "monthly"}, "monthly runs on the first day", 1, 0, 7},
+        {scSystemdRules, {"@1700000000"}, "a single instant", 0, 0, 11},
+        {scSystemdRules, {"9:00 Europe/Berlin"}, "the zone \"Europe/Berlin\"", 0, 5, 13},
+        {scSystemdRules, {"9:00 UTC", "10:00"}, "others are in local time", 0, 0, 0},
+    };
+    for (const Refusal& c : cases) {
+        ExpectRefused(c, scImportInexpressible);
+    }
+}
+
+TEST(ImportTest, MalformedSystemdEventsGiveTheirPosition) {
+    const Refusal cases[] = {
+        {scSystemdRules,
+         {"Sat..Mon 9:00"},
+         "runs backwards: week days run from Mon to Sun",
+         0,
+         0,
+         8},
+        {scSystemdRules, {"Tues 9:00"}, "unknown week day \"Tues\"", 0, 0, 4},
+        {scSystemdRules, {"Mon, Wed 9:00"}, "expected a week day name", 0, 4, 0},
+        {scSystemdRules, {"Mon 25:00"}, "the hour 25 is outside 0..23", 0, 4, 2},
+        {scSystemdRules, {"*:60"}, "the minute 60 is outside 0..59", 0, 2, 2},
+        {scSystemdRules, {"*:0/60"}, "repetition in the minute must be from 1 to 59", 0, 3, 3},
+        {scSystemdRules, {"*:*/15"}, "expected a number in the minute, found \"*\"", 0, 2, 1},
+        {scSystemdRules, {"*:5..1"}, "the range \"5..1\" in the minute runs backwards", 0, 2, 4},
+        {scSystemdRules, {"9:00,"}, "expected a number in the minute, found nothing", 0, 5, 0},
+        {scSystemdRules, {"9:00:00:00"}, "a time is HOUR:MINUTE", 0, 0, 10},
+        {scSystemdRules, {"9:00 Mon"}, "unexpected \"Mon\"", 0, 5, 3},
+        {scSystemdRules, {"Mon 9:00 UTC extra"}, "unexpected \"extra\"", 0, 13, 5},
+        {scSystemdRules, {"10"}, "expected week days, a date or a time", 0, 0, 2},
+        {scSystemdRules, {""}, "empty", 0, 0, 0},
+    };
+    for (const Refusal& c : cases) {
+        ExpectRefused(c, scImportSyntax);
     }
 }
 

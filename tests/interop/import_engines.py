@@ -54,7 +54,20 @@ CRON_SETS = [
     ["*/5 * * * *"],
 ]
 
-SYSTEMD_SETS = []
+SYSTEMD_SETS = [
+    ["Mon..Fri *-*-* 08..16:00/5:00"],
+    ["*:0/15"],
+    ["*-*-* 09..17:00/30"],
+    ["hourly"],
+    ["daily"],
+    ["weekly"],
+    ["Sat,Sun 10:00"],
+    ["Mon..Wed,Thu,Fri 12:30"],
+    ["Fri,Sat 22,23:00/20", "Sat,Sun 00..05:00/20"],
+    ["*-*-* 0/3:00", "1..22/3:30:00"],
+    ["Fri *-*-01..31 9:00:00"],
+    ["Mon..Fri 9:00 UTC", "Mon..Fri 10:00 UTC"],
+]
 
 # Offsets the rules are written in, for --gmt.
 OFFSETS = [("+02:00", 120), ("-05:30", -330)]
@@ -70,10 +83,20 @@ REFUSED = [
     ("cron", ["0 9 * * 1-5", "0 10 * * 6"], "other times on other days"),
 ]
 
+REFUSED += [
+    ("systemd", ["*:0/7"], "restart every hour"),
+    ("systemd", ["Mon,Wed 9:00"], "no range of consecutive week days"),
+    ("systemd", ["Mon 9:00:30"], "seconds"),
+    ("systemd", ["*-*-1 9:00"], "the date"),
+    ("systemd", ["monthly"], "first day of each month"),
+]
+
 MALFORMED = [
     ("cron", ["61 * * * *"], "column 1"),
     ("cron", ["0 9 * * 1", "*/5 * * *"], "rule 2, column 10"),
     ("cron", ["0 9 * * Fry"], "column 9"),
+    ("systemd", ["Sat..Mon 9:00"], "column 1"),
+    ("systemd", ["hourly", "Mon 25:00"], "rule 2, column 5"),
 ]
 
 failures = []
@@ -105,13 +128,13 @@ def engine_runs_cron(rules, base, east):
     return sorted(runs)
 
 
-def engine_runs_systemd(rules, base, east):
+def engine_runs_systemd(rules, base, east, iterations):
     # A POSIX zone of the fixed offset; its sign counts west.
     sign = "-" if east >= 0 else "+"
-    tz = "<X>%s%d:%02d" % (sign, abs(east) // 60, abs(east) % 60)
+    tz = "<ZZZ>%s%d:%02d" % (sign, abs(east) // 60, abs(east) % 60)
     runs = set()
     for rule in rules:
-        out = run(["systemd-analyze", "calendar", "--iterations=%d" % MAX_RUNS,
+        out = run(["systemd-analyze", "calendar", "--iterations=%d" % iterations,
                    "--base-time=@%d" % base, rule], tz="UTC" if east == 0 else tz)
         if out.returncode != 0:
             fail("systemd-analyze refuses %r: %s" % (rule, out.stderr.strip()))
@@ -127,12 +150,20 @@ def engine_runs_systemd(rules, base, east):
 
 
 def schedule_runs(tool, text, base, count):
-    out = run([tool, "next", text, "-n", str(min(count + 1, MAX_RUNS)), "--from",
+    out = run([tool, "next", text, "-n", str(count), "--from",
                "@%d" % base, "--json"])
     if out.returncode != 0:
         fail("next %r: %s" % (text, out.stderr.strip()))
         return []
     return [r["epoch"] for r in json.loads(out.stdout)["runs"] if r["epoch"] <= base + SPAN]
+
+
+def run_bound(record):
+    """At least the number of runs of the record in the span, and one more."""
+    days = (record["endDay"] - record["startDay"]) % 7 + 1
+    length = (record["endMin"] - record["startMin"]) % 1440 or 1440
+    per_window = (length - 1) // record["freq"] + 1
+    return min((2 * days + 1) * per_window + 1, MAX_RUNS)
 
 
 def check_set(tool, fmt, rules, gmt=None, east=0):
@@ -142,12 +173,20 @@ def check_set(tool, fmt, rules, gmt=None, east=0):
         fail("%s %r: exit %d: %s" % (fmt, rules, out.returncode, out.stderr.strip()))
         return
     text = out.stdout.splitlines()[0]
+    shown = json.loads(run(args[:2] + ["--json"] + args[2:]).stdout)
+    record = shown["record"]
+    if shown["text"] != text:
+        fail("%s %r: --json gives the text %r, plain %r" % (fmt, rules, shown["text"], text))
     for base in BASES:
-        expected = (engine_runs_cron if fmt == "cron" else engine_runs_systemd)(rules, base, east)
+        got = schedule_runs(tool, text, base, run_bound(record))
+        # The engine is asked for one run more than the schedule has in the span.
+        if fmt == "cron":
+            expected = engine_runs_cron(rules, base, east)
+        else:
+            expected = engine_runs_systemd(rules, base, east, min(len(got) + 1, MAX_RUNS))
         if not expected:
             fail("%s %r: the engine lists no runs from @%d" % (fmt, rules, base))
             continue
-        got = schedule_runs(tool, text, base, len(expected))
         if len(expected) >= MAX_RUNS:
             got = got[:len(expected)]
         if got != expected:
