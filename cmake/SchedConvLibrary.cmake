@@ -66,6 +66,10 @@ function(schedconv_add_library target catalogue)
   add_library(${target}_objects OBJECT
     "${source_dir}/interop/Export.cpp"
     "${source_dir}/interop/Import.cpp"
+    "${source_dir}/interop/CronRules.cpp"
+    "${source_dir}/interop/ScheduleFit.cpp"
+    "${source_dir}/interop/SystemdRules.cpp"
+    "${source_dir}/interop/WeekRuns.cpp"
     "${source_dir}/schedconv/CataloguePatterns.cpp"
     "${source_dir}/schedconv/SchedConv.cpp"
     "${source_dir}/schedconv/Runs.cpp"

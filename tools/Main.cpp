@@ -24,7 +24,7 @@ namespace {
 using namespace schedconv::tool;
 
 const Verb* const kVerbs[] = {&ShowVerb(), &MakeVerb(), &CheckVerb(), &FormatVerb(),
-                              &NextVerb(), &PrevVerb(), &ActiveVerb()};
+                              &NextVerb(), &PrevVerb(), &ActiveVerb(), &ImportVerb()};
 
 // The options every verb takes, printed after each verb's own help.
 const char kCommonOptions[] =

@@ -24,6 +24,7 @@ const Verb& FormatVerb();
 const Verb& NextVerb();
 const Verb& PrevVerb();
 const Verb& ActiveVerb();
+const Verb& ImportVerb();
 
 }  // namespace schedconv::tool
 
