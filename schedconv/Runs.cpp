@@ -32,8 +32,8 @@ std::int64_t FloorMod(std::int64_t a, std::int64_t b) {
 
 // The schedule's days and daily window in seconds, from a valid record.
 struct Windows {
-    std::int64_t start;   // opening wall time after midnight
-    std::int64_t length;  // wall-clock length, 0 to one day
+    std::int64_t start;   // opening wall time after midnight; one day is the next midnight
+    std::int64_t length;  // wall-clock length, up to one day
     std::int64_t freq;
     int firstDay;  // 0 = Sunday
     int dayCount;  // 1 to 7
@@ -44,15 +44,22 @@ struct Windows {
     }
 };
 
+// The window as the record's text reads back: a window shown as "all day" runs from midnight
+// to midnight whatever its stored start, and every other window is open for some time.
 Windows WindowsOf(int freq, int startDay, int endDay, int startMin, int endMin) {
+    int start = startMin;
     int length = endMin - startMin;
     if (rules::IsWholeDay(startMin, endMin)) {
+        start = 0;
         length = rules::kMinutesPerDay;
     } else if (length <= 0) {
         length += rules::kMinutesPerDay;
+        if (length <= 0) {
+            length = rules::kMinutesPerDay;  // 24:00 - 00:00
+        }
     }
     Windows w{};
-    w.start = startMin * kSecondsPerMinute;
+    w.start = start * kSecondsPerMinute;
     w.length = length * kSecondsPerMinute;
     w.freq = freq * kSecondsPerMinute;
     w.firstDay = startDay - 1;
