@@ -1,6 +1,7 @@
 // Next runs: one and 100 successive, in a fixed offset and in the local zone, from a Monday
 // morning and from a Friday afternoon (the weekend to cross), beside libical's iterator for
-// the same rule; the previous run and whether a window is open, alike; next runs in a zone of
+// the same rule; the first call after a change of zone; the previous run and whether a window
+// is open, alike; next runs in a zone of
 // a POSIX rule whose clock changes a day apart. Each reports its heap allocations per
 // iteration ("allocs/op").
 #include <cstdlib>
@@ -76,6 +77,23 @@ void BM_NextRunAfterZoneChange(benchmark::State& state) {
     UseLocalZone();
 }
 BENCHMARK(BM_NextRunAfterZoneChange);
+
+// The first call in a zone the thread has not used lately: more zones in turn than are
+// remembered.
+void BM_NextRunInANewZone(benchmark::State& state) {
+    const CSchedConv schedule = Schedule(false);
+    const char* zones[] = {"Europe/Berlin", "Europe/Paris",  "Europe/Rome", "Europe/Madrid",
+                           "Europe/Vienna", "Europe/Prague", "Europe/Oslo", "Europe/Warsaw"};
+    unsigned i = 0;
+    for (auto _ : state) {
+        setenv("TZ", zones[i++ % 8], 1);
+        std::time_t next = 0;
+        benchmark::DoNotOptimize(schedule.GetNextRun(kMondayMorning, next));
+        benchmark::DoNotOptimize(next);
+    }
+    UseLocalZone();
+}
+BENCHMARK(BM_NextRunInANewZone);
 
 void BM_NextRun100(benchmark::State& state) {
     const bool fixed = state.range(0) != 0;

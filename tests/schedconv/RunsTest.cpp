@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -291,22 +292,63 @@ void CompareWithReference(const Clock& clock, const Schedule& s, std::int64_t mi
     }
 }
 
+// A zone of the zone database, a POSIX rule given in TZ, or a zone compiled here with zic.
+enum class ZoneKind { kNamed, kRule, kCompiled };
+
 struct ZoneCase {
-    const char* zone;
+    const char* label;
+    ZoneKind kind;
+    const char* zone;  // the name, the rule, or the source of the zone to compile
     // Days near which the clock changes, or any days for a zone without changes.
     std::vector<std::time_t> middles;
 };
 
 void PrintTo(const ZoneCase& zone, std::ostream* out) {
-    *out << zone.zone;
+    *out << zone.label;
 }
 
-class RunsAgainstReference : public ::testing::TestWithParam<ZoneCase> {};
+// The value of TZ for the zone; for a source, the file zic made of it in `dir`, which the
+// caller removes.
+std::string ZoneTZ(const ZoneCase& zone, std::string& dirMade) {
+    if (zone.kind == ZoneKind::kRule) {
+        return zone.zone;
+    }
+    if (zone.kind == ZoneKind::kNamed) {
+        ExpectZoneFile(zone.zone);
+        return zone.zone;
+    }
+    char dir[] = "/tmp/runs_test_zone_XXXXXX";
+    if (mkdtemp(dir) == nullptr) {
+        ADD_FAILURE() << "no temporary directory";
+        return "";
+    }
+    dirMade = dir;
+    const std::string source = std::string(dir) + "/zone.zi";
+    std::FILE* file = std::fopen(source.c_str(), "w");
+    if (file == nullptr || std::fputs(zone.zone, file) < 0 || std::fclose(file) != 0) {
+        ADD_FAILURE() << "cannot write " << source;
+        return "";
+    }
+    const std::string command = "zic -d " + std::string(dir) + " " + source;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command << " failed (zic is in libc-bin)";
+    return ":" + std::string(dir) + "/Test/Zone";
+}
+
+class RunsAgainstReference : public ::testing::TestWithParam<ZoneCase> {
+protected:
+    void TearDown() override {
+        if (!m_Dir.empty()) {
+            std::system(("rm -rf " + m_Dir).c_str());
+        }
+    }
+    std::string m_Dir;
+};
 
 TEST_P(RunsAgainstReference, LocalSchedulesAcrossClockChanges) {
     const ZoneCase& zone = GetParam();
-    ExpectZoneFile(zone.zone);
-    const ZoneScope scope(zone.zone);
+    const std::string tz = ZoneTZ(zone, m_Dir);
+    ASSERT_FALSE(HasFailure());
+    const ZoneScope scope(tz);
     std::mt19937 random(20240331);
     for (const std::time_t middle : zone.middles) {
         const Clock clock = ClockAround(middle, false, 0);
@@ -321,8 +363,9 @@ TEST_P(RunsAgainstReference, LocalSchedulesAcrossClockChanges) {
 
 TEST_P(RunsAgainstReference, FixedOffsetSchedulesIgnoreTheLocalZone) {
     const ZoneCase& zone = GetParam();
-    ExpectZoneFile(zone.zone);
-    const ZoneScope scope(zone.zone);
+    const std::string tz = ZoneTZ(zone, m_Dir);
+    ASSERT_FALSE(HasFailure());
+    const ZoneScope scope(tz);
     std::mt19937 random(7);
     for (const std::time_t middle : zone.middles) {
         for (int i = 0; i < 15; ++i) {
@@ -335,25 +378,59 @@ TEST_P(RunsAgainstReference, FixedOffsetSchedulesIgnoreTheLocalZone) {
     }
 }
 
+// Seven changes in five days, at odd times: a day apart, less than a day, an hour apart;
+// forward and back by 1:30, 1:15, 0:45 and 1:00; one across midnight.
+constexpr const char* kFlutter =
+    "Zone Test/Zone  1:00 - AAA 2024 Apr  8  3:17\n"
+    "                2:30 - BBB 2024 Apr  9  3:17\n"
+    "                1:00 - AAA 2024 Apr 10 13:45\n"
+    "               -0:15 - CCC 2024 Apr 11  0:30\n"
+    "                1:00 - AAA 2024 Apr 11 23:00\n"
+    "                1:45 - DDD 2024 Apr 12 12:00\n"
+    "                2:45 - EEE 2024 Apr 12 14:00\n"
+    "                1:45 - DDD\n";
+
 // The days of the changes, from the zone data (zdump -v).
 INSTANTIATE_TEST_SUITE_P(
     Zones, RunsAgainstReference,
     ::testing::Values(
         // Summer time in the northern hemisphere, changes at 01:00 UTC.
-        ZoneCase{"Europe/Berlin", {Utc(2024, 3, 31, 1, 0), Utc(2024, 10, 27, 1, 0)}},
+        ZoneCase{"Berlin",
+                 ZoneKind::kNamed,
+                 "Europe/Berlin",
+                 {Utc(2024, 3, 31, 1, 0), Utc(2024, 10, 27, 1, 0)}},
         // Southern hemisphere: summer across the turn of the year.
-        ZoneCase{"Australia/Sydney", {Utc(2024, 4, 6, 16, 0), Utc(2024, 10, 5, 16, 0)}},
+        ZoneCase{"Sydney",
+                 ZoneKind::kNamed,
+                 "Australia/Sydney",
+                 {Utc(2024, 4, 6, 16, 0), Utc(2024, 10, 5, 16, 0)}},
         // A change of 30 minutes.
-        ZoneCase{"Australia/Lord_Howe", {Utc(2024, 4, 6, 15, 0), Utc(2024, 10, 5, 15, 30)}},
+        ZoneCase{"LordHowe",
+                 ZoneKind::kNamed,
+                 "Australia/Lord_Howe",
+                 {Utc(2024, 4, 6, 15, 0), Utc(2024, 10, 5, 15, 30)}},
         // No summer time, half-hour offset.
-        ZoneCase{"Asia/Kolkata", {Utc(2024, 3, 31, 0, 0)}},
+        ZoneCase{"Kolkata", ZoneKind::kNamed, "Asia/Kolkata", {Utc(2024, 3, 31, 0, 0)}},
+        // No offset at all.
+        ZoneCase{"UTC", ZoneKind::kNamed, "UTC", {Utc(2024, 3, 31, 0, 0)}},
         // A change at midnight, the clock set back from 00:00 to 23:00 (Cuba's autumn).
-        ZoneCase{"America/Havana", {Utc(2024, 11, 3, 5, 0), Utc(2024, 3, 10, 5, 0)}}),
-    [](const ::testing::TestParamInfo<ZoneCase>& info) {
-        std::string name = info.param.zone;
-        std::replace(name.begin(), name.end(), '/', '_');
-        return name;
-    });
+        ZoneCase{"Havana",
+                 ZoneKind::kNamed,
+                 "America/Havana",
+                 {Utc(2024, 11, 3, 5, 0), Utc(2024, 3, 10, 5, 0)}},
+        // Summer time for one day a year: forward at 00:00 on 10 April, back 23 hours later.
+        ZoneCase{
+            "OneDaySummer", ZoneKind::kRule, "AAA0BBB,J100/0,J101/0", {Utc(2024, 4, 10, 12, 0)}},
+        // Offsets of 5:45 and 6:45, changes at 03:17 and 19:43 local time.
+        ZoneCase{"OddHours",
+                 ZoneKind::kRule,
+                 "AAA-5:45BBB-6:45,M3.2.0/3:17,M10.1.6/19:43",
+                 {Utc(2024, 3, 9, 21, 32), Utc(2024, 10, 5, 12, 58)}},
+        // The clock set forward by a whole day, and back two days later.
+        ZoneCase{
+            "DayJumps", ZoneKind::kRule, "AAA12BBB-12,J100/0,J103/0", {Utc(2024, 4, 11, 12, 0)}},
+        ZoneCase{"Flutter", ZoneKind::kCompiled, kFlutter, {Utc(2024, 4, 10, 0, 0)}}),
+    [](const ::testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.label); });
 
 // ---------------------------------------------------------------------------------------------
 // Named cases at the changes of the clock (Europe/Berlin: 2024-03-31 02:00 CET becomes 03:00
