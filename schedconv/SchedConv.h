@@ -144,18 +144,22 @@ public:
     // The same, and also says which check refused the text and where.
     int SetString(const char* text, CSchedConvParseResult& result);
 
-    // Runs. On every day of the schedule's zone whose week day is in the day range, a window
-    // opens at the start minute and closes at the end minute, on the next day when the end is
-    // not after the start; an all-day window (as the text shows it) lasts a whole day. The
-    // schedule runs when a window opens and then every interval of elapsed time while it is
-    // open: runs lie in [open, close), each instant at most once. The zone is the fixed offset
-    // when the GMT flag is set, else the machine's local zone (TZ honoured) with its
-    // daylight-saving rules at each date, not the stored bias. A window that opens or closes
-    // at a local time skipped by a change of the clock does so at the end of the skipped
-    // hour, one at a time that occurs twice at its first occurrence. An invalid record (one
-    // rendered as "Invalid schedule data") has no runs. Times are seconds since the epoch;
-    // all three answer false for times beyond 2^50 s from the epoch (some 35 million years)
-    // or that the C library cannot convert to local time.
+    // Runs. On every day D of the schedule's zone whose week day is in the day range, a window
+    // opens. One that the text shows as "all day" opens at 00:00 of D and closes at the next
+    // midnight, whatever the stored start minute. Any other opens at the start minute of D
+    // (24:00 being 00:00 of D + 1) and stays open for end - start minutes of the clock when
+    // that is positive, else for that plus 1440, else (24:00 - 00:00) for 1440. So a record
+    // runs exactly as the record its text reads back as, and every valid record has runs.
+    // Lengths are the clock's: a whole-day window on a day whose clock is moved by an hour
+    // lasts 23 or 25 hours of elapsed time. The schedule runs when a window opens and then
+    // every interval of elapsed time while it is open: runs lie in [open, close), each instant
+    // at most once. The zone is the fixed offset when the GMT flag is set, else the machine's
+    // local zone (TZ honoured) with its daylight-saving rules at each date, not the stored
+    // bias. A window that opens or closes at a local time skipped by a change of the clock
+    // does so at the end of the skipped hour, one at a time that occurs twice at its first
+    // occurrence. An invalid record (one rendered as "Invalid schedule data") has no runs.
+    // Times are seconds since the epoch; all three answer false for times beyond 2^50 s from
+    // the epoch (some 35 million years) or that the C library cannot convert to local time.
     //
     // Example: "Every 30 minute(s), Mon - Fri, 08:00 - 17:00, GMT+01:00" runs at 07:00,
     // 07:30, ..., 15:30 UTC on week days; GetNextRun(t, next) from a Monday 15:30 UTC gives
