@@ -11,7 +11,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DSCHEDCONV_BUILD_TESTS=OFF -DSCHEDCONV_BUILD_TOOLS=OFF \
   -DSCHEDCONV_BUILD_BENCHMARKS=OFF -DSCHEDCONV_INSTALL=OFF > /dev/null
 
-library="$root/(schedconv|catalogue|diag|platform|module|quarnlog)/[^/]*\\.cpp\$"
+library="$root/(schedconv|interop|catalogue|diag|platform|module|quarnlog)/[^/]*\\.cpp\$"
 tidy=$(command -v run-clang-tidy-14 || command -v run-clang-tidy)
 echo "== clang-tidy"
 "$tidy" -p "$build" -quiet -j "$(nproc)" "$library"

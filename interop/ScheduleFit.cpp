@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kMaxFreq = 10080;
 // 1970-01-04 00:00 UTC, a Sunday: week minute 0 of a schedule at GMT+00:00.
-constexpr std::time_t kReferenceSunday = 3 * 86400;
+constexpr std::time_t kReferenceSunday = std::time_t{3} * 86400;
 constexpr std::time_t kSecondsPerMinute = 60;
 // Longest list of run times a reason spells out.
 constexpr std::size_t kTimesShown = 5;
@@ -177,6 +177,7 @@ std::string TimesText(const std::vector<int>& minutes) {
         return text + "... (" + std::to_string(minutes.size()) + " runs)";
     }
     std::vector<std::string> parts;
+    parts.reserve(minutes.size());
     for (const int m : minutes) {
         parts.push_back(ClockText(m));
     }
@@ -324,6 +325,7 @@ std::string UnevenReason(const StartAnalysis& a, int start) {
     }
     if (allWindows) {
         std::vector<std::string> parts;
+        parts.reserve(windows.size());
         for (const auto& w : windows) {
             parts.push_back("from " + ClockText(w.front()) + " to " + ClockText(w.back()));
         }
