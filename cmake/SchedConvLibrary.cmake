@@ -50,6 +50,14 @@ function(schedconv_add_library target catalogue)
 
   add_library(${target}_objects OBJECT
     "${source_dir}/interop/Export.cpp"
+    "${source_dir}/interop/WeekRuns.cpp"
+    "${source_dir}/interop/WeekProducts.cpp"
+    "${source_dir}/interop/FieldText.cpp"
+    "${source_dir}/interop/CronRules.cpp"
+    "${source_dir}/interop/SystemdRules.cpp"
+    "${source_dir}/interop/RRuleRules.cpp"
+    "${source_dir}/interop/InstantText.cpp"
+    "${source_dir}/interop/ClockChanges.cpp"
     "${source_dir}/interop/Import.cpp"
     "${source_dir}/schedconv/CataloguePatterns.cpp"
     "${source_dir}/schedconv/SchedConv.cpp"

@@ -20,7 +20,7 @@ namespace {
 
 using namespace schedconv::tool;
 
-const Verb* const kVerbs[] = {&ShowVerb(), &MakeVerb(), &CheckVerb(), &NextVerb()};
+const Verb* const kVerbs[] = {&ShowVerb(), &MakeVerb(), &CheckVerb(), &NextVerb(), &ExportVerb()};
 
 const Verb* FindVerb(const char* name) {
     for (const Verb* verb : kVerbs) {

@@ -21,6 +21,7 @@ const Verb& ShowVerb();
 const Verb& MakeVerb();
 const Verb& CheckVerb();
 const Verb& NextVerb();
+const Verb& ExportVerb();
 
 }  // namespace schedconv::tool
 

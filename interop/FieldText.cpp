@@ -1,0 +1,102 @@
+// Lists made greedily from the lowest value: the longest progression it starts (of three
+// values or more) or the value alone.
+#include "interop/FieldText.h"
+
+namespace schedconv::interop {
+namespace {
+
+void AppendValue(std::string& out, int value, const char* const* names) {
+    if (names != nullptr) {
+        out += names[value];
+        return;
+    }
+    char digits[4];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n > 0) {
+        out += digits[--n];
+    }
+}
+
+bool Has(std::uint64_t bits, int value) {
+    return (bits >> value & 1U) != 0;
+}
+
+int Lowest(std::uint64_t bits) {
+    int value = 0;
+    while (!Has(bits, value)) {
+        ++value;
+    }
+    return value;
+}
+
+}  // namespace
+
+void AppendField(std::string& out, std::uint64_t bits, int count, FieldSyntax syntax,
+                 const char* const* names) {
+    const std::uint64_t all = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    bits &= all;
+    if (bits == all && names == nullptr && syntax != FieldSyntax::kList) {
+        out += '*';
+        return;
+    }
+    const char* range = syntax == FieldSyntax::kSystemd ? ".." : "-";
+    bool first = true;
+    while (bits != 0) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        const int low = Lowest(bits);
+        bits &= ~(std::uint64_t{1} << low);
+        int step = 0;
+        int last = low;
+        int values = 1;
+        if (bits != 0 && syntax != FieldSyntax::kList) {
+            step = Lowest(bits) - low;
+            // Week days are written as lists and plain ranges only.
+            if (names != nullptr && step != 1) {
+                step = 0;
+            }
+            while (step != 0 && last + step < count && Has(bits, last + step)) {
+                last += step;
+                ++values;
+            }
+        }
+        if (values < 3) {
+            AppendValue(out, low, names);
+            continue;
+        }
+        for (int v = low; v <= last; v += step) {
+            bits &= ~(std::uint64_t{1} << v);
+        }
+        const bool toEnd = last + step >= count;
+        if (step > 1 && toEnd && names == nullptr) {
+            // The progression runs to the end of the field: cron's */S from 0, systemd's A/S.
+            if (syntax == FieldSyntax::kCron && low == 0) {
+                out += '*';
+            } else {
+                AppendValue(out, low, names);
+                if (syntax == FieldSyntax::kCron) {
+                    out += range;
+                    AppendValue(out, last, names);
+                }
+            }
+            out += '/';
+            AppendValue(out, step, nullptr);
+            continue;
+        }
+        AppendValue(out, low, names);
+        out += range;
+        AppendValue(out, last, names);
+        if (step > 1) {
+            out += '/';
+            AppendValue(out, step, nullptr);
+        }
+    }
+}
+
+}  // namespace schedconv::interop
