@@ -73,19 +73,11 @@ void AppendField(std::string& out, std::uint64_t bits, int count, FieldSyntax sy
         for (int v = low; v <= last; v += step) {
             bits &= ~(std::uint64_t{1} << v);
         }
-        const bool toEnd = last + step >= count;
-        if (step > 1 && toEnd && names == nullptr) {
-            // The progression runs to the end of the field: cron's */S from 0, systemd's A/S.
-            if (syntax == FieldSyntax::kCron && low == 0) {
-                out += '*';
-            } else {
-                AppendValue(out, low, names);
-                if (syntax == FieldSyntax::kCron) {
-                    out += range;
-                    AppendValue(out, last, names);
-                }
-            }
-            out += '/';
+        // cron's */S for a progression from 0 to the end of the field. systemd has an
+        // open-ended A/S too, but systemd 252 loses runs with it where a month ends, so its
+        // ranges always say where they end.
+        if (syntax == FieldSyntax::kCron && step > 1 && low == 0 && last + step >= count) {
+            out += "*/";
             AppendValue(out, step, nullptr);
             continue;
         }

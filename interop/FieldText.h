@@ -10,7 +10,7 @@ namespace schedconv::interop {
 
 enum class FieldSyntax {
     kCron,     // 5   1-5   0-59/7   */15
-    kSystemd,  // 5   1..5  0/7      3..20/7
+    kSystemd,  // 5   1..5  0..21/7  3..20/7
     kList      // 5,6,7: single values only (RRULE)
 };
 

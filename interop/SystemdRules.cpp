@@ -6,14 +6,16 @@
 namespace schedconv::interop {
 
 void WriteSystemdRules(const WeekProducts& products, bool utc, std::vector<std::string>& rules) {
-    static const char* const kDays[kDaysPerWeek] = {"Sun", "Mon", "Tue", "Wed",
-                                                    "Thu", "Fri", "Sat"};
+    // systemd's week runs from Monday to Sunday; a range may not pass Sunday.
+    static const char* const kDays[kDaysPerWeek] = {"Mon", "Tue", "Wed", "Thu",
+                                                    "Fri", "Sat", "Sun"};
     constexpr std::uint32_t kWholeWeek = (1U << kDaysPerWeek) - 1;
     for (int i = 0; i < products.count; ++i) {
         const RunProduct& product = products.items[i];
         std::string& value = rules.emplace_back();
         if (product.days != kWholeWeek) {
-            AppendField(value, product.days, kDaysPerWeek, FieldSyntax::kSystemd, kDays);
+            const std::uint32_t fromMonday = product.days >> 1 | (product.days & 1U) << 6;
+            AppendField(value, fromMonday, kDaysPerWeek, FieldSyntax::kSystemd, kDays);
             value += ' ';
         }
         value += "*-*-* ";
