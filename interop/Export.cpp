@@ -71,6 +71,7 @@ bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format, std::time_
     interop::GroupWeekRuns(week, products);
     rules.m_UTC = utc;
     rules.m_Exact = true;
+    rules.m_Rules.reserve(static_cast<std::size_t>(products.count) + 1);  // and a DTSTART
     switch (format) {
         case scCronRules:
             interop::WriteCronRules(products, rules.m_Rules);

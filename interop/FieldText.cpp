@@ -2,6 +2,8 @@
 // values or more) or the value alone.
 #include "interop/FieldText.h"
 
+#include "interop/LowestBit.h"
+
 namespace schedconv::interop {
 namespace {
 
@@ -25,14 +27,6 @@ bool Has(std::uint64_t bits, int value) {
     return (bits >> value & 1U) != 0;
 }
 
-int Lowest(std::uint64_t bits) {
-    int value = 0;
-    while (!Has(bits, value)) {
-        ++value;
-    }
-    return value;
-}
-
 }  // namespace
 
 void AppendField(std::string& out, std::uint64_t bits, int count, FieldSyntax syntax,
@@ -50,13 +44,13 @@ void AppendField(std::string& out, std::uint64_t bits, int count, FieldSyntax sy
             out += ',';
         }
         first = false;
-        const int low = Lowest(bits);
+        const int low = LowestBit(bits);
         bits &= ~(std::uint64_t{1} << low);
         int step = 0;
         int last = low;
         int values = 1;
         if (bits != 0 && syntax != FieldSyntax::kList) {
-            step = Lowest(bits) - low;
+            step = LowestBit(bits) - low;
             // Week days are written as lists and plain ranges only.
             if (names != nullptr && step != 1) {
                 step = 0;

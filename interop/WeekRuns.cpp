@@ -25,21 +25,32 @@ std::uint64_t StepBits(int freq) {
     return bits;
 }
 
-// Runs at first, first + freq, ... before end, all within [0, kMinutesPerWeek).
+// Runs at first, first + freq, ... before end, all within [0, kMinutesPerWeek). Divisions by
+// the interval are kept out of the loops: an hour's first run follows from the previous one's.
 void FillSpan(WeekRuns& runs, std::uint64_t step, int freq, int first, int end) {
-    for (int hour = first / kMinutesPerHour; hour * kMinutesPerHour < end; ++hour) {
-        const int hourStart = hour * kMinutesPerHour;
-        int run = first;
-        if (run < hourStart) {
-            run += (hourStart - run + freq - 1) / freq * freq;
+    std::uint64_t* const cells = &runs.hours[0][0];
+    if (freq >= kMinutesPerHour) {
+        for (int run = first; run < end; run += freq) {
+            cells[run / kMinutesPerHour] |= std::uint64_t{1} << (run % kMinutesPerHour);
         }
-        const int hourEnd = end < hourStart + kMinutesPerHour ? end : hourStart + kMinutesPerHour;
-        if (run >= hourEnd) {
-            continue;
+        return;
+    }
+    const int hourShift = kMinutesPerHour % freq;  // how much earlier the phase is each hour
+    int hour = first / kMinutesPerHour;
+    int offset = first % kMinutesPerHour;  // the hour's first run, minutes after its start
+    int phase = offset % freq;
+    for (; hour * kMinutesPerHour < end; ++hour) {
+        const int left = end - hour * kMinutesPerHour;
+        const std::uint64_t below =
+            left >= kMinutesPerHour ? kHourBits : (std::uint64_t{1} << left) - 1;
+        if (offset < kMinutesPerHour) {
+            cells[hour] |= (step << offset) & below;
         }
-        const std::uint64_t below = (std::uint64_t{1} << (hourEnd - hourStart)) - 1;
-        runs.hours[hour / kHoursPerDay][hour % kHoursPerDay] |=
-            (step << (run - hourStart)) & below & kHourBits;
+        phase -= hourShift;
+        if (phase < 0) {
+            phase += freq;
+        }
+        offset = phase;
     }
 }
 
