@@ -5,7 +5,6 @@
 namespace schedconv::interop {
 
 void WriteCronRules(const WeekProducts& products, std::vector<std::string>& rules) {
-    static const char* const kDays[kDaysPerWeek] = {"0", "1", "2", "3", "4", "5", "6"};
     constexpr std::uint32_t kWholeWeek = (1U << kDaysPerWeek) - 1;
     for (int i = 0; i < products.count; ++i) {
         const RunProduct& product = products.items[i];
@@ -17,7 +16,7 @@ void WriteCronRules(const WeekProducts& products, std::vector<std::string>& rule
         if (product.days == kWholeWeek) {
             line += '*';
         } else {
-            AppendField(line, product.days, kDaysPerWeek, FieldSyntax::kCron, kDays);
+            AppendField(line, product.days, kDaysPerWeek, FieldSyntax::kCron, nullptr, true);
         }
     }
 }

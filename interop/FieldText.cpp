@@ -7,20 +7,16 @@
 namespace schedconv::interop {
 namespace {
 
+// Values are below 100: minutes, hours, week days and steps of them.
 void AppendValue(std::string& out, int value, const char* const* names) {
     if (names != nullptr) {
         out += names[value];
         return;
     }
-    char digits[4];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (n > 0) {
-        out += digits[--n];
+    if (value >= 10) {
+        out += static_cast<char>('0' + value / 10);
     }
+    out += static_cast<char>('0' + value % 10);
 }
 
 bool Has(std::uint64_t bits, int value) {
@@ -30,10 +26,10 @@ bool Has(std::uint64_t bits, int value) {
 }  // namespace
 
 void AppendField(std::string& out, std::uint64_t bits, int count, FieldSyntax syntax,
-                 const char* const* names) {
+                 const char* const* names, bool days) {
     const std::uint64_t all = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
     bits &= all;
-    if (bits == all && names == nullptr && syntax != FieldSyntax::kList) {
+    if (bits == all && !days && syntax != FieldSyntax::kList) {
         out += '*';
         return;
     }
@@ -52,7 +48,7 @@ void AppendField(std::string& out, std::uint64_t bits, int count, FieldSyntax sy
         if (bits != 0 && syntax != FieldSyntax::kList) {
             step = LowestBit(bits) - low;
             // Week days are written as lists and plain ranges only.
-            if (names != nullptr && step != 1) {
+            if (days && step != 1) {
                 step = 0;
             }
             while (step != 0 && last + step < count && Has(bits, last + step)) {

@@ -14,10 +14,11 @@ enum class FieldSyntax {
     kList      // 5,6,7: single values only (RRULE)
 };
 
-// Appends the values set in `bits`, among 0 to count - 1, in the syntax; value v is written as
-// names[v] when names is given (never "*", and no steps). At least one value is set.
+// Appends the values set in `bits`, among 0 to count - 1 (below 100), in the syntax; value v
+// as names[v] when names is given. A field of week days has no "*" and no steps. At least one
+// value is set.
 void AppendField(std::string& out, std::uint64_t bits, int count, FieldSyntax syntax,
-                 const char* const* names = nullptr);
+                 const char* const* names = nullptr, bool days = false);
 
 }  // namespace schedconv::interop
 

@@ -18,7 +18,7 @@ void WriteRRuleRules(const WeekProducts& products, bool utc, std::int64_t start,
     for (int i = 0; i < products.count; ++i) {
         const RunProduct& product = products.items[i];
         std::string& rule = rules.emplace_back("RRULE:FREQ=WEEKLY;BYDAY=");
-        AppendField(rule, product.days, kDaysPerWeek, FieldSyntax::kList, kDays);
+        AppendField(rule, product.days, kDaysPerWeek, FieldSyntax::kList, kDays, true);
         rule += ";BYHOUR=";
         AppendField(rule, product.hours, kHoursPerDay, FieldSyntax::kList);
         rule += ";BYMINUTE=";

@@ -15,7 +15,7 @@ void WriteSystemdRules(const WeekProducts& products, bool utc, std::vector<std::
         std::string& value = rules.emplace_back();
         if (product.days != kWholeWeek) {
             const std::uint32_t fromMonday = product.days >> 1 | (product.days & 1U) << 6;
-            AppendField(value, fromMonday, kDaysPerWeek, FieldSyntax::kSystemd, kDays);
+            AppendField(value, fromMonday, kDaysPerWeek, FieldSyntax::kSystemd, kDays, true);
             value += ' ';
         }
         value += "*-*-* ";
