@@ -222,9 +222,24 @@ def random_case(rng):
     return text_of(freq, days, window, gmt), tz, start_time
 
 
+def check_command_line():
+    """The verb's help, a text it cannot read and a format it does not know."""
+    for args, status, needle in [
+            (["export", "--help"], 0, "--to FORMAT"),
+            (["export", "--to", "cron", "Every 5 minute(s), Mon - Fry, all day"], 1,
+             'unknown day name "Fry"'),
+            (["export", "--to", "xml", "Every 5 minute(s), Mon, all day"], 2,
+             "cron, systemd or rrule"),
+            (["export", "--to", "cron", "Every 15 minute(s), Mon, 08:00 - 09:00, GMT"], 0,
+             "*/15 8 * * 1")]:
+        run = tool(args, "UTC")
+        if run.returncode != status or needle not in run.stdout + run.stderr:
+            failures.append(f"{args}: exit {run.returncode}, {run.stdout!r} {run.stderr!r}")
+
+
 def main():
-    for engine in (["systemd-analyze", "--version"],):
-        subprocess.run(engine, check=True, capture_output=True)
+    subprocess.run(["systemd-analyze", "--version"], check=True, capture_output=True)
+    check_command_line()
     rng = random.Random(14)
     count = 0
     for name, text in NAMED:
