@@ -16,20 +16,6 @@ constexpr std::time_t kFriday = 1797578100;
 // 2026-10-20 00:00 UTC, five days before the clock is set back in Europe/Berlin.
 constexpr std::time_t kBeforeAutumn = 1792454400;
 
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ZoneScope(const ZoneScope&) = delete;
-    ZoneScope& operator=(const ZoneScope&) = delete;
-    ~ZoneScope() {
-        setenv("TZ", "UTC0", 1);
-        tzset();
-    }
-};
-
 TEST(ExportTest, RefusesInvalidRecordsAndUnknownFormats) {
     CSchedConvRules rules;
     rules.m_Rules = {"left over"};
@@ -83,6 +69,22 @@ TEST(ExportTest, WindowsAcrossMidnightAndTheWeekEnd) {
     EXPECT_TRUE(rules.m_Exact);
 }
 
+// Named zones through TZ are the POSIX C library's.
+#if !defined(_WIN32)
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ZoneScope(const ZoneScope&) = delete;
+    ZoneScope& operator=(const ZoneScope&) = delete;
+    ~ZoneScope() {
+        setenv("TZ", "UTC0", 1);
+        tzset();
+    }
+};
+
 TEST(ExportTest, LocalTimeWithoutClockChangesIsExact) {
     const ZoneScope zone("UTC0");
     const CSchedConv schedule("Every 20 minute(s), all week, 22:00 - 01:00");
@@ -121,5 +123,7 @@ TEST(ExportTest, LocalTimeAtClockChanges) {
         EXPECT_EQ(rules.m_Exact, format == scSystemdRules) << format << rules.m_Note;
     }
 }
+
+#endif  // !_WIN32
 
 }  // namespace
