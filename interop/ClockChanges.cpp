@@ -42,7 +42,7 @@ struct MinuteSet {
 
 class ChangeCheck {
 public:
-    ChangeCheck(const CSchedConv& schedule, const WeekRuns& wall, SkippedTime skipped,
+    ChangeCheck(const CSchedConv& schedule, const ScheduleWeek& wall, SkippedTime skipped,
                 std::int64_t from)
         : m_Schedule(schedule),
           m_Wall(wall),
@@ -209,7 +209,7 @@ private:
     }
 
     const CSchedConv& m_Schedule;
-    const WeekRuns& m_Wall;
+    const ScheduleWeek& m_Wall;
     const DailyWindows m_Windows;
     const SkippedTime m_Skipped;
     const std::int64_t m_From;
@@ -218,8 +218,8 @@ private:
 
 }  // namespace
 
-ClockCheck CheckClockChanges(const CSchedConv& schedule, const WeekRuns& wall, SkippedTime skipped,
-                             std::int64_t from, ClockDifference& difference) {
+ClockCheck CheckClockChanges(const CSchedConv& schedule, const ScheduleWeek& wall,
+                             SkippedTime skipped, std::int64_t from, ClockDifference& difference) {
     ChangeCheck check(schedule, wall, skipped, from);
     return check.Run(difference);
 }

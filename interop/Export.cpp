@@ -9,8 +9,8 @@
 #include "interop/ClockChanges.h"
 #include "interop/InstantText.h"
 #include "interop/RuleWriters.h"
+#include "interop/ScheduleWeek.h"
 #include "interop/WeekProducts.h"
-#include "interop/WeekRuns.h"
 #include "platform/LocalZone.h"
 
 namespace interop = schedconv::interop;
@@ -65,8 +65,8 @@ bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format, std::time_
         return false;
     }
     const bool utc = schedule.IsGMT_Time();
-    interop::WeekRuns week;
-    interop::FillWeekRuns(schedule, utc ? schedule.GetGMT_Min() : 0, week);
+    interop::ScheduleWeek week;
+    interop::FillScheduleWeek(schedule, utc ? schedule.GetGMT_Min() : 0, week);
     interop::WeekProducts products;
     interop::GroupWeekRuns(week, products);
     rules.m_UTC = utc;

@@ -1,6 +1,6 @@
 // The week's runs by arithmetic, an hour of a window at a time: at most 25 hours per window
 // and 7 windows, whatever the interval.
-#include "interop/WeekRuns.h"
+#include "interop/ScheduleWeek.h"
 
 #include <schedconv/SchedConv.h>
 
@@ -27,7 +27,7 @@ std::uint64_t StepBits(int freq) {
 
 // Runs at first, first + freq, ... before end, all within [0, kMinutesPerWeek). Divisions by
 // the interval are kept out of the loops: an hour's first run follows from the previous one's.
-void FillSpan(WeekRuns& runs, std::uint64_t step, int freq, int first, int end) {
+void FillSpan(ScheduleWeek& runs, std::uint64_t step, int freq, int first, int end) {
     std::uint64_t* const cells = &runs.hours[0][0];
     if (freq >= kMinutesPerHour) {
         for (int run = first; run < end; run += freq) {
@@ -78,8 +78,8 @@ DailyWindows WindowsOf(const CSchedConv& schedule) {
     return w;
 }
 
-void FillWeekRuns(const CSchedConv& schedule, int shiftEast, WeekRuns& runs) {
-    runs = WeekRuns{};
+void FillScheduleWeek(const CSchedConv& schedule, int shiftEast, ScheduleWeek& runs) {
+    runs = ScheduleWeek{};
     const DailyWindows w = WindowsOf(schedule);
     const int freq = w.freq;
     const std::uint64_t step = StepBits(freq);

@@ -1,8 +1,8 @@
 // A schedule's runs over one week, minute by minute, in a frame of wall time: UTC for a
 // fixed-offset schedule, the local clock for a local-time one. Where the frame's clock never
 // changes the runs repeat every week, so this set is all of them.
-#ifndef SCHEDCONV_INTEROP_WEEKRUNS_H
-#define SCHEDCONV_INTEROP_WEEKRUNS_H
+#ifndef SCHEDCONV_INTEROP_SCHEDULEWEEK_H
+#define SCHEDCONV_INTEROP_SCHEDULEWEEK_H
 
 #include <cstdint>
 
@@ -17,7 +17,7 @@ constexpr int kMinutesPerDay = 1440;
 constexpr int kMinutesPerWeek = 10080;
 
 // Bit m of hours[d][h] is a run at day d (0 = Sunday), h:m of the frame.
-struct WeekRuns {
+struct ScheduleWeek {
     std::uint64_t hours[kDaysPerWeek][kHoursPerDay];
 
     bool HasRun(int weekMinute) const {
@@ -39,8 +39,8 @@ DailyWindows WindowsOf(const CSchedConv& schedule);
 
 // The week of a valid record, its windows moved `shiftEast` minutes west: the frame is the
 // schedule's zone minus shiftEast (its offset for UTC, 0 for the local clock).
-void FillWeekRuns(const CSchedConv& schedule, int shiftEast, WeekRuns& runs);
+void FillScheduleWeek(const CSchedConv& schedule, int shiftEast, ScheduleWeek& runs);
 
 }  // namespace schedconv::interop
 
-#endif  // SCHEDCONV_INTEROP_WEEKRUNS_H
+#endif  // SCHEDCONV_INTEROP_SCHEDULEWEEK_H
