@@ -119,6 +119,9 @@ BENCHMARK_CAPTURE(BM_GetStringFresh, example, ExampleRecord());
 BENCHMARK_CAPTURE(BM_GetStringFresh, hours_minutes_all_week_all_day,
                   CSchedConv(90, scSunday, scSaturday, 0, 1440, false, 0, 0));
 BENCHMARK_CAPTURE(BM_GetStringFresh, invalid_record, CSchedConv());
+// The schedule of BM_Export/cron_36_lines.
+BENCHMARK_CAPTURE(BM_GetStringFresh, export_36_lines,
+                  CSchedConv(39, scWednesday, scThursday, 1221, 1189, true, 403, 0));
 
 void BM_GetStringWithCapacity(benchmark::State& state, CSchedConv record) {
     std::string text;

@@ -65,6 +65,14 @@ function(schedconv_add_library target catalogue)
 
   add_library(${target}_objects OBJECT
     "${source_dir}/interop/Export.cpp"
+    "${source_dir}/interop/ScheduleWeek.cpp"
+    "${source_dir}/interop/WeekProducts.cpp"
+    "${source_dir}/interop/FieldText.cpp"
+    "${source_dir}/interop/CronWriter.cpp"
+    "${source_dir}/interop/SystemdWriter.cpp"
+    "${source_dir}/interop/RRuleWriter.cpp"
+    "${source_dir}/interop/InstantText.cpp"
+    "${source_dir}/interop/ClockChanges.cpp"
     "${source_dir}/interop/Import.cpp"
     "${source_dir}/interop/CronRules.cpp"
     "${source_dir}/interop/ScheduleFit.cpp"

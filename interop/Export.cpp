@@ -1,11 +1,118 @@
-// Export of a schedule's runs as rules of the systems that run jobs.
-#include "interop/Interop.h"
+// Export of a schedule's runs as rules of the systems that run jobs: the week's runs in the
+// rules' frame, grouped into products, written in the format; for a local-time schedule the
+// zone's clock changes are checked against the rules.
+#include <schedconv/Interop.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "interop/ClockChanges.h"
+#include "interop/InstantText.h"
+#include "interop/RuleWriters.h"
+#include "interop/ScheduleWeek.h"
+#include "interop/WeekProducts.h"
+#include "platform/LocalZone.h"
+
+namespace interop = schedconv::interop;
+
+namespace {
+
+constexpr std::int64_t kSecondsPerMinute = 60;
+
+// DTSTART: a run at or before `from` (the last one), so that it is an instance of the set.
+bool RuleSetStart(const CSchedConv& schedule, std::time_t from, std::int64_t& wall) {
+    std::time_t start = from;
+    std::time_t run = 0;
+    if (from < std::numeric_limits<std::time_t>::max() && schedule.GetPrevRun(from + 1, run)) {
+        start = run;
+    } else if (schedule.GetNextRun(from, run)) {
+        start = run;  // none before: the first run after `from` is as good a start
+    }
+    if (schedule.IsGMT_Time()) {
+        wall = start;
+        return true;
+    }
+    schedconv::platform::LocalZone zone;
+    return zone.ToWall(start, wall);
+}
+
+void DescribeDifference(const interop::ClockDifference& d, std::string& note) {
+    note = "The local clock changes at ";
+    interop::AppendIsoInstant(note, d.change);
+    note += " (UTC offset ";
+    interop::AppendOffset(note, d.eastBefore);
+    note += " to ";
+    interop::AppendOffset(note, d.eastAfter);
+    note += "); there the rules' runs differ from the schedule's, first at ";
+    interop::AppendIsoInstant(note, d.at);
+    note += d.scheduleRuns ? ", where the schedule runs and the rules do not"
+                           : ", where the rules run and the schedule does not";
+    note +=
+        ". The rules run at wall-clock times; the schedule steps by elapsed time within a "
+        "window. They agree before that change; later changes may differ too.";
+}
+
+}  // namespace
 
 bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format, std::time_t from,
                      CSchedConvRules& rules) {
-    (void)schedule;
-    (void)format;
-    (void)from;
-    rules = CSchedConvRules{};
-    return false;
+    rules.m_Rules.clear();
+    rules.m_UTC = false;
+    rules.m_Exact = false;
+    rules.m_Note.clear();
+    if (!schedule.IsValid() ||
+        (format != scCronRules && format != scSystemdRules && format != scRRuleRules)) {
+        return false;
+    }
+    const bool utc = schedule.IsGMT_Time();
+    interop::ScheduleWeek week;
+    interop::FillScheduleWeek(schedule, utc ? schedule.GetGMT_Min() : 0, week);
+    interop::WeekProducts products;
+    interop::GroupWeekRuns(week, products);
+    rules.m_UTC = utc;
+    rules.m_Exact = true;
+    rules.m_Rules.reserve(static_cast<std::size_t>(products.count) + 1);  // and a DTSTART
+    switch (format) {
+        case scCronRules:
+            interop::WriteCronRules(products, rules.m_Rules);
+            break;
+        case scSystemdRules:
+            interop::WriteSystemdRules(products, utc, rules.m_Rules);
+            break;
+        case scRRuleRules: {
+            std::int64_t start = 0;
+            if (!RuleSetStart(schedule, from, start)) {
+                start = from;
+                rules.m_Exact = false;
+                rules.m_Note = "The local zone cannot be read at the start instant.";
+            }
+            start -= start % kSecondsPerMinute;
+            if (!interop::IsWritableYear(start)) {
+                rules.m_Exact = false;
+                rules.m_Note = "DTSTART cannot be written outside the years 0001 to 9999.";
+                start = 0;
+            }
+            interop::WriteRRuleRules(products, utc, start, rules.m_Rules);
+            break;
+        }
+    }
+    if (utc || !rules.m_Exact) {
+        return true;
+    }
+    interop::ClockDifference difference{};
+    const interop::ClockCheck check =
+        interop::CheckClockChanges(schedule, week,
+                                   format == scSystemdRules ? interop::SkippedTime::kDropped
+                                                            : interop::SkippedTime::kMovedLater,
+                                   from, difference);
+    if (check == interop::ClockCheck::kDiffers) {
+        rules.m_Exact = false;
+        DescribeDifference(difference, rules.m_Note);
+    } else if (check == interop::ClockCheck::kUnreadable) {
+        rules.m_Exact = false;
+        rules.m_Note =
+            "The local zone's offsets cannot be read over the coming years, so whether its "
+            "clock changes alter the runs is unknown.";
+    }
+    return true;
 }

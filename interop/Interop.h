@@ -6,7 +6,7 @@
 //   CSchedConv s("Every 90 minute(s), Mon - Fri, 08:00 - 17:00, GMT+01:00");
 //   CSchedConvRules rules;
 //   ExportSchedConv(s, scCronRules, std::time(nullptr), rules);
-//   // rules.m_Rules: cron lines in UTC whose union runs at 07:00, 08:30, ..., 15:30 UTC
+//   // rules.m_Rules: {"0 7-13/3 * * 1-5", "30 8-14/3 * * 1-5"}, in UTC: 07:00, 08:30, ..., 14:30
 //   // rules.m_UTC true, rules.m_Exact true
 //
 //   CSchedConv imported;
@@ -40,7 +40,18 @@ struct CSchedConvRules {
 };
 
 // Writes the schedule's runs after `from` as rules of the format. False, with `rules`
-// cleared, for an invalid record or a format not listed above.
+// cleared, for an invalid record or a format not listed above; else true.
+//
+// A fixed-offset schedule is written in UTC and is always exact. A local-time schedule is
+// written in the wall time of the machine's zone (TZ honoured; floating DTSTART); it is exact
+// unless a change of the local clock within the coming 28 years (the zone read once a day)
+// makes the rules run otherwise: an engine runs a wall time of its rules at its first
+// occurrence, and one the clock skips an hour later (cron, rrule) or not at (systemd),
+// while the schedule steps by elapsed time within a window. Then m_Exact is false and m_Note
+// names the change and the first instant at which the runs differ; the rules still hold
+// until then. DTSTART is the schedule's last run at or before `from`.
+//
+// Allocates only the returned strings.
 SCHEDCONV_API bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format,
                                    std::time_t from, CSchedConvRules& rules);
 

@@ -25,6 +25,7 @@ const Verb& NextVerb();
 const Verb& PrevVerb();
 const Verb& ActiveVerb();
 const Verb& ImportVerb();
+const Verb& ExportVerb();
 
 }  // namespace schedconv::tool
 

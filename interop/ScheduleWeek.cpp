@@ -1,0 +1,105 @@
+// The week's runs by arithmetic, an hour of a window at a time: at most 25 hours per window
+// and 7 windows, whatever the interval.
+#include "interop/ScheduleWeek.h"
+
+#include <schedconv/SchedConv.h>
+
+#include "schedconv/RecordRules.h"
+
+namespace schedconv::interop {
+namespace {
+
+constexpr std::uint64_t kHourBits = (std::uint64_t{1} << kMinutesPerHour) - 1;
+
+int FloorMod(int a, int b) {
+    const int r = a % b;
+    return r < 0 ? r + b : r;
+}
+
+// Bits 0, freq, 2 freq, ... of one hour.
+std::uint64_t StepBits(int freq) {
+    std::uint64_t bits = 0;
+    for (int m = 0; m < kMinutesPerHour; m += freq) {
+        bits |= std::uint64_t{1} << m;
+    }
+    return bits;
+}
+
+// Runs at first, first + freq, ... before end, all within [0, kMinutesPerWeek). Divisions by
+// the interval are kept out of the loops: an hour's first run follows from the previous one's.
+void FillSpan(ScheduleWeek& runs, std::uint64_t step, int freq, int first, int end) {
+    std::uint64_t* const cells = &runs.hours[0][0];
+    if (freq >= kMinutesPerHour) {
+        for (int run = first; run < end; run += freq) {
+            cells[run / kMinutesPerHour] |= std::uint64_t{1} << (run % kMinutesPerHour);
+        }
+        return;
+    }
+    const int hourShift = kMinutesPerHour % freq;  // how much earlier the phase is each hour
+    int hour = first / kMinutesPerHour;
+    int offset = first % kMinutesPerHour;  // the hour's first run, minutes after its start
+    int phase = offset % freq;
+    for (; hour * kMinutesPerHour < end; ++hour) {
+        const int left = end - hour * kMinutesPerHour;
+        const std::uint64_t below =
+            left >= kMinutesPerHour ? kHourBits : (std::uint64_t{1} << left) - 1;
+        if (offset < kMinutesPerHour) {
+            cells[hour] |= (step << offset) & below;
+        }
+        phase -= hourShift;
+        if (phase < 0) {
+            phase += freq;
+        }
+        offset = phase;
+    }
+}
+
+}  // namespace
+
+DailyWindows WindowsOf(const CSchedConv& schedule) {
+    const int startMin = schedule.GetStartMin(false);
+    const int endMin = schedule.GetEndMin(false);
+    // A window that the text shows as all day opens at midnight and lasts the day; any other
+    // closes at the end minute, on the next day when that is not later.
+    DailyWindows w{startMin, rules::kMinutesPerDay, schedule.GetFreq(), 0};
+    if (rules::IsWholeDay(startMin, endMin)) {
+        w.open = 0;
+    } else if (endMin - startMin > 0) {
+        w.length = endMin - startMin;
+    } else if (endMin - startMin + rules::kMinutesPerDay > 0) {
+        w.length = endMin - startMin + rules::kMinutesPerDay;
+    }
+    const int firstDay = schedule.GetStartDay(false) - 1;
+    const int dayCount =
+        FloorMod(schedule.GetEndDay(false) - schedule.GetStartDay(false), kDaysPerWeek) + 1;
+    for (int i = 0; i < dayCount; ++i) {
+        w.days |= 1U << ((firstDay + i) % kDaysPerWeek);
+    }
+    return w;
+}
+
+void FillScheduleWeek(const CSchedConv& schedule, int shiftEast, ScheduleWeek& runs) {
+    runs = ScheduleWeek{};
+    const DailyWindows w = WindowsOf(schedule);
+    const int freq = w.freq;
+    const std::uint64_t step = StepBits(freq);
+    for (int day = 0; day < kDaysPerWeek; ++day) {
+        if ((w.days >> day & 1U) == 0) {
+            continue;
+        }
+        const int first = FloorMod(day * kMinutesPerDay + w.open - shiftEast, kMinutesPerWeek);
+        const int end = first + w.length;
+        if (end <= kMinutesPerWeek) {
+            FillSpan(runs, step, freq, first, end);
+            continue;
+        }
+        // The window runs past the end of the week: its tail continues at the week's start.
+        FillSpan(runs, step, freq, first, kMinutesPerWeek);
+        const int wrapped = first + (kMinutesPerWeek - first + freq - 1) / freq * freq;
+        if (wrapped < end) {
+            FillSpan(runs, step, freq, wrapped - kMinutesPerWeek, end - kMinutesPerWeek);
+        }
+    }
+}
+
+}  // namespace schedconv::interop

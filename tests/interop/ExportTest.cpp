@@ -1,0 +1,129 @@
+// Export through the public header: refusals, the lines of each format for a fixed-offset
+// schedule, and local-time schedules with and without clock changes that touch them.
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <schedconv/Interop.h>
+#include <schedconv/SchedConv.h>
+
+namespace {
+
+// 2026-12-18 07:15 UTC, a Friday.
+constexpr std::time_t kFriday = 1797578100;
+// 2026-10-20 00:00 UTC, five days before the clock is set back in Europe/Berlin.
+constexpr std::time_t kBeforeAutumn = 1792454400;
+
+TEST(ExportTest, RefusesInvalidRecordsAndUnknownFormats) {
+    CSchedConvRules rules;
+    rules.m_Rules = {"left over"};
+    rules.m_Exact = true;
+    rules.m_Note = "left over";
+    const CSchedConv invalid(0, scMonday, scFriday, 480, 1020, true, 60, 0);
+    EXPECT_FALSE(ExportSchedConv(invalid, scCronRules, kFriday, rules));
+    EXPECT_TRUE(rules.m_Rules.empty());
+    EXPECT_FALSE(rules.m_Exact);
+    EXPECT_TRUE(rules.m_Note.empty());
+
+    const CSchedConv valid("Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00");
+    EXPECT_FALSE(ExportSchedConv(valid, static_cast<scRuleFormat>(0), kFriday, rules));
+    EXPECT_TRUE(rules.m_Rules.empty());
+    EXPECT_TRUE(ExportSchedConv(valid, scCronRules, kFriday, rules));
+}
+
+TEST(ExportTest, WritesEachFormatInUtcForAFixedOffset) {
+    // 08:00, 09:30, ..., 15:30 at GMT+01:00: 07:00, 08:30, ..., 14:30 UTC.
+    const CSchedConv schedule("Every 90 minute(s), Mon - Fri, 08:00 - 17:00, GMT+01:00");
+    struct Case {
+        scRuleFormat format;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {scCronRules, {"0 7-13/3 * * 1-5", "30 8-14/3 * * 1-5"}},
+        {scSystemdRules, {"Mon..Fri *-*-* 7..13/3:0:00 UTC", "Mon..Fri *-*-* 8..14/3:30:00 UTC"}},
+        {scRRuleRules,
+         {"DTSTART:20261218T070000Z",
+          "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;BYHOUR=7,10,13;BYMINUTE=0;BYSECOND=0",
+          "RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;BYHOUR=8,11,14;BYMINUTE=30;BYSECOND=0"}},
+    };
+    for (const Case& c : cases) {
+        CSchedConvRules rules;
+        ASSERT_TRUE(ExportSchedConv(schedule, c.format, kFriday, rules));
+        EXPECT_EQ(rules.m_Rules, c.lines) << c.format;
+        EXPECT_TRUE(rules.m_UTC);
+        EXPECT_TRUE(rules.m_Exact);
+        EXPECT_EQ(rules.m_Note, "");
+    }
+}
+
+TEST(ExportTest, WindowsAcrossMidnightAndTheWeekEnd) {
+    // At GMT-01:00 the Fri window runs Fri 23:00, Sat 00:30 and 02:00 UTC; the Sat window
+    // Sat 23:00, then past the week's end Sun 00:30 and 02:00 UTC.
+    const CSchedConv schedule("Every 1:30 hour(s), Fri - Sat, 22:00 - 02:00, GMT-01:00");
+    CSchedConvRules rules;
+    ASSERT_TRUE(ExportSchedConv(schedule, scCronRules, kFriday, rules));
+    EXPECT_EQ(rules.m_Rules, (std::vector<std::string>{"30 0 * * 0,6", "0 2 * * 0", "0 23 * * 5",
+                                                       "0 2,23 * * 6"}));
+    EXPECT_TRUE(rules.m_Exact);
+}
+
+// Named zones through TZ are the POSIX C library's.
+#if !defined(_WIN32)
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* zone) {
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ZoneScope(const ZoneScope&) = delete;
+    ZoneScope& operator=(const ZoneScope&) = delete;
+    ~ZoneScope() {
+        setenv("TZ", "UTC0", 1);
+        tzset();
+    }
+};
+
+TEST(ExportTest, LocalTimeWithoutClockChangesIsExact) {
+    const ZoneScope zone("UTC0");
+    const CSchedConv schedule("Every 20 minute(s), all week, 22:00 - 01:00");
+    CSchedConvRules rules;
+    ASSERT_TRUE(ExportSchedConv(schedule, scSystemdRules, kFriday, rules));
+    EXPECT_EQ(rules.m_Rules, (std::vector<std::string>{"*-*-* 0,22,23:0..40/20:00"}));
+    EXPECT_FALSE(rules.m_UTC);
+    EXPECT_TRUE(rules.m_Exact);
+    ASSERT_TRUE(ExportSchedConv(schedule, scRRuleRules, kFriday, rules));
+    EXPECT_EQ(rules.m_Rules.front(), "DTSTART:20261218T004000");  // floating: local wall time
+}
+
+TEST(ExportTest, LocalTimeAtClockChanges) {
+    const ZoneScope zone("Europe/Berlin");
+    // Office hours never meet the changes at night.
+    const CSchedConv office("Every 15 minute(s), Mon - Fri, 08:00 - 17:00");
+    // An all-day window holds each change: the autumn day has 25 hourly runs, the rules 24.
+    const CSchedConv hourly("Every 1 hour(s), all week, all day");
+    // Inside the skipped hour: the schedule and systemd do not run there, while a rule set
+    // runs a skipped time an hour later.
+    const CSchedConv skipped("Every 30 minute(s), Sun, 02:15 - 02:45");
+    for (const scRuleFormat format : {scCronRules, scSystemdRules, scRRuleRules}) {
+        CSchedConvRules rules;
+        ASSERT_TRUE(ExportSchedConv(office, format, kBeforeAutumn, rules));
+        EXPECT_TRUE(rules.m_Exact) << format << rules.m_Note;
+        ASSERT_TRUE(ExportSchedConv(hourly, format, kBeforeAutumn, rules));
+        EXPECT_FALSE(rules.m_Exact) << format;
+        EXPECT_NE(rules.m_Note.find("changes at 2026-10-25T01:00:00Z (UTC offset +02:00 to "
+                                    "+01:00)"),
+                  std::string::npos)
+            << rules.m_Note;
+        EXPECT_NE(rules.m_Note.find("first at 2026-10-25T01:00:00Z, where the schedule runs"),
+                  std::string::npos)
+            << rules.m_Note;
+        ASSERT_TRUE(ExportSchedConv(skipped, format, kBeforeAutumn, rules));
+        EXPECT_EQ(rules.m_Exact, format == scSystemdRules) << format << rules.m_Note;
+    }
+}
+
+#endif  // !_WIN32
+
+}  // namespace
