@@ -100,7 +100,6 @@ const Verb& ExportVerb() {
         "               if wanted, and Z (UTC) or an offset such as +01:00 after it\n"
         "  --json       print one JSON object: \"format\", \"zone\" (\"UTC\" or \"local\"),\n"
         "               \"rules\", \"exact\" (true or false) and \"note\"\n"
-        "  --verbose    also pass the library's assertion reports to standard error\n"
         "\n"
         "A text that cannot be read, or holds values out of range, is reported on standard\n"
         "error with exit status 1.\n",

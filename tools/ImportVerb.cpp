@@ -105,7 +105,6 @@ const Verb& ImportVerb() {
         "                 in this machine's local time and the schedule has no GMT field\n"
         "  --json         print {\"text\": ..., \"record\": {...}} with the library's numbers\n"
         "                 (days 1 = Sunday to 7 = Saturday, minutes after midnight)\n"
-        "  --verbose      also pass the library's assertion reports to standard error\n"
         "\n"
         "Exit status: 0 with the text; 1 when no single schedule has the rules' runs, with\n"
         "the reason on standard error; 2 when a rule does not parse, with its position.\n",
