@@ -27,14 +27,23 @@ constexpr std::time_t kFridayAfternoon = 1704441600 + 15 * 3600 + 150;  // 15:02
 constexpr int kRuns = 100;
 
 // Every 5 minutes, Monday to Friday, 08:00 - 17:00: in GMT, or in the local zone.
-CSchedConv Schedule(bool fixed) {
-    return CSchedConv(5, scMonday, scFriday, 480, 1020, fixed, 0, 0);
-}
-
 // Local zone benchmarks run in a zone with summer time; tzset is part of every call anyway.
 void UseLocalZone() {
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
+}
+
+CSchedConv Schedule(bool fixed) {
+    return CSchedConv(5, scMonday, scFriday, 480, 1020, fixed, 0, 0);
+}
+
+// The schedule of a benchmark whose first argument says fixed offset (1) or local zone (0).
+CSchedConv ScheduleFor(const benchmark::State& state) {
+    const bool fixed = state.range(0) != 0;
+    if (!fixed) {
+        UseLocalZone();
+    }
+    return Schedule(fixed);
 }
 
 std::time_t Start(const benchmark::State& state) {
@@ -47,11 +56,7 @@ void Label(benchmark::State& state) {
 }
 
 void BM_NextRun(benchmark::State& state) {
-    const bool fixed = state.range(0) != 0;
-    if (!fixed) {
-        UseLocalZone();
-    }
-    const CSchedConv schedule = Schedule(fixed);
+    const CSchedConv schedule = ScheduleFor(state);
     const std::time_t from = Start(state);
     Label(state);  // before the count: the label is allocated
     const AllocationReport report(state);
@@ -96,11 +101,7 @@ void BM_NextRunInANewZone(benchmark::State& state) {
 BENCHMARK(BM_NextRunInANewZone);
 
 void BM_NextRun100(benchmark::State& state) {
-    const bool fixed = state.range(0) != 0;
-    if (!fixed) {
-        UseLocalZone();
-    }
-    const CSchedConv schedule = Schedule(fixed);
+    const CSchedConv schedule = ScheduleFor(state);
     const std::time_t from = Start(state);
     Label(state);  // before the count: the label is allocated
     {
@@ -118,11 +119,7 @@ void BM_NextRun100(benchmark::State& state) {
 BENCHMARK(BM_NextRun100)->ArgsProduct({{1, 0}, {0, 1}});
 
 void BM_PrevRun(benchmark::State& state) {
-    const bool fixed = state.range(0) != 0;
-    if (!fixed) {
-        UseLocalZone();
-    }
-    const CSchedConv schedule = Schedule(fixed);
+    const CSchedConv schedule = ScheduleFor(state);
     const std::time_t from = Start(state);
     Label(state);
     const AllocationReport report(state);
@@ -135,11 +132,7 @@ void BM_PrevRun(benchmark::State& state) {
 BENCHMARK(BM_PrevRun)->ArgsProduct({{1, 0}, {0, 1}});
 
 void BM_IsActive(benchmark::State& state) {
-    const bool fixed = state.range(0) != 0;
-    if (!fixed) {
-        UseLocalZone();
-    }
-    const CSchedConv schedule = Schedule(fixed);
+    const CSchedConv schedule = ScheduleFor(state);
     const std::time_t at = Start(state);
     Label(state);
     const AllocationReport report(state);
