@@ -23,7 +23,7 @@ constexpr std::int64_t kHorizon = kClockHorizonYears * 36525 / 100 * kSecondsPer
 constexpr int kCompared = 8192;
 constexpr int kWords = kCompared / 64;
 // 1970-01-01 was a Thursday.
-constexpr std::int64_t kEpochWeekMinute = 4 * kMinutesPerDay;
+constexpr std::int64_t kEpochWeekMinute = std::int64_t{4} * kMinutesPerDay;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     const std::int64_t q = a / b;
