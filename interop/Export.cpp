@@ -66,7 +66,7 @@ bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format, std::time_
         return false;
     }
     const bool utc = schedule.IsGMT_Time();
-    interop::ScheduleWeek week;
+    interop::WeekRuns week;
     interop::FillScheduleWeek(schedule, utc ? schedule.GetGMT_Min() : 0, week);
     interop::WeekProducts products;
     interop::GroupWeekRuns(week, products);

@@ -2,10 +2,10 @@
 // their runs in a week, and the one schedule with exactly those runs is found.
 #include <string>
 
-#include "interop/CronRules.h"
+#include "interop/CronReader.h"
 #include "interop/Interop.h"
 #include "interop/ScheduleFit.h"
-#include "interop/SystemdRules.h"
+#include "interop/SystemdReader.h"
 #include "interop/WeekRuns.h"
 
 namespace si = schedconv::interop;
