@@ -372,6 +372,19 @@ std::string DaysNoRangeReason(unsigned days) {
            "Mon - Fri";
 }
 
+// Runs from s to s + 1438 minutes or later need a window of a whole day, and such a window
+// opens at midnight, whatever its start.
+std::string NoWindowReason(const StartAnalysis& a, int start) {
+    if (start != 0 && !a.offsets.empty() && a.offsets.back() >= kMinutesPerDay - 2) {
+        return "each day's runs span " + LengthText(a.offsets.back()) + " from " +
+               ClockText(start) + ", which needs a window of a whole day opening at " +
+               ClockText(start) +
+               "; a window of a whole day opens at 00:00 (rules written for another offset may "
+               "fit a schedule at that offset)";
+    }
+    return "no window of at most one day holds exactly these runs";
+}
+
 }  // namespace
 
 WeekRuns RunsOf(const FittedSchedule& s) {
@@ -428,7 +441,7 @@ bool FitSchedule(const WeekRuns& runs, FittedSchedule& fit, std::string& reason)
             reason = DaysNoRangeReason(best.days);
             break;
         case Shape::kNoWindow:
-            reason = "no window of at most one day holds exactly these runs";
+            reason = NoWindowReason(best, bestStart);
             break;
     }
     return false;
