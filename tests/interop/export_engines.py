@@ -62,17 +62,20 @@ def text_of(freq, days, window, gmt):
 
 
 def schedule_runs(text, tz, after, until):
-    """The schedule's runs in (after, until], from `schedconv next`."""
+    """The schedule's runs in (after, until], from `schedconv next`: asked for in batches that
+    double, so that a sparse schedule is not listed for decades past the span."""
     runs = []
+    count = 64
     while True:
-        run = tool(["next", "--json", "-n", "10000", "--from", f"@{after}", text], tz)
+        run = tool(["next", "--json", "-n", str(count), "--from", f"@{after}", text], tz)
         if run.returncode != 0:
             return runs
         epochs = [r["epoch"] for r in json.loads(run.stdout)["runs"]]
         runs += [e for e in epochs if e <= until]
-        if epochs[-1] > until or len(epochs) < 10000:
+        if epochs[-1] > until or len(epochs) < count:
             return runs
         after = epochs[-1]
+        count = min(2 * count, 10000)
 
 
 def to_instant(wall, zone):
