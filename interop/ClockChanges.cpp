@@ -10,6 +10,8 @@
 
 #include <schedconv/SchedConv.h>
 
+#include "interop/FloorDivision.h"
+#include "interop/ScheduleWeek.h"
 #include "platform/LocalZone.h"
 
 namespace schedconv::interop {
@@ -23,16 +25,7 @@ constexpr std::int64_t kHorizon = kClockHorizonYears * 36525 / 100 * kSecondsPer
 constexpr int kCompared = 8192;
 constexpr int kWords = kCompared / 64;
 // 1970-01-01 was a Thursday.
-constexpr std::int64_t kEpochWeekMinute = 4 * kMinutesPerDay;
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-std::int64_t FloorMod(std::int64_t a, std::int64_t b) {
-    return a - FloorDiv(a, b) * b;
-}
+constexpr std::int64_t kEpochWeekMinute = std::int64_t{4} * kMinutesPerDay;
 
 struct MinuteSet {
     std::uint64_t words[kWords];
@@ -42,7 +35,7 @@ struct MinuteSet {
 
 class ChangeCheck {
 public:
-    ChangeCheck(const CSchedConv& schedule, const ScheduleWeek& wall, SkippedTime skipped,
+    ChangeCheck(const CSchedConv& schedule, const WeekRuns& wall, SkippedTime skipped,
                 std::int64_t from)
         : m_Schedule(schedule),
           m_Wall(wall),
@@ -153,7 +146,7 @@ private:
         const std::int64_t wallFirst = FloorDiv(low + lowEast, kSecondsPerMinute);
         const std::int64_t wallLast = FloorDiv(high + highEast, kSecondsPerMinute);
         for (std::int64_t minute = wallFirst; minute <= wallLast; ++minute) {
-            if (!m_Wall.HasRun(
+            if (!m_Wall.Has(
                     static_cast<int>(FloorMod(minute + kEpochWeekMinute, kMinutesPerWeek)))) {
                 continue;
             }
@@ -209,7 +202,7 @@ private:
     }
 
     const CSchedConv& m_Schedule;
-    const ScheduleWeek& m_Wall;
+    const WeekRuns& m_Wall;
     const DailyWindows m_Windows;
     const SkippedTime m_Skipped;
     const std::int64_t m_From;
@@ -218,8 +211,8 @@ private:
 
 }  // namespace
 
-ClockCheck CheckClockChanges(const CSchedConv& schedule, const ScheduleWeek& wall,
-                             SkippedTime skipped, std::int64_t from, ClockDifference& difference) {
+ClockCheck CheckClockChanges(const CSchedConv& schedule, const WeekRuns& wall, SkippedTime skipped,
+                             std::int64_t from, ClockDifference& difference) {
     ChangeCheck check(schedule, wall, skipped, from);
     return check.Run(difference);
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "interop/ScheduleWeek.h"
+#include "interop/WeekRuns.h"
 
 class CSchedConv;
 
@@ -38,8 +38,8 @@ struct ClockDifference {
 
 // Reads the local zone from a little before `from` to the horizon; `wall` is the schedule's
 // week in local wall time (the rules' runs, read as wall times).
-ClockCheck CheckClockChanges(const CSchedConv& schedule, const ScheduleWeek& wall,
-                             SkippedTime skipped, std::int64_t from, ClockDifference& difference);
+ClockCheck CheckClockChanges(const CSchedConv& schedule, const WeekRuns& wall, SkippedTime skipped,
+                             std::int64_t from, ClockDifference& difference);
 
 }  // namespace schedconv::interop
 

@@ -1,5 +1,5 @@
 // Crontab lines: day of month and month are always "*", so the week day alone picks the days.
-#include "interop/FieldText.h"
+#include "interop/FieldWriter.h"
 #include "interop/RuleWriters.h"
 
 namespace schedconv::interop {

@@ -23,10 +23,11 @@ constexpr std::int64_t kSecondsPerMinute = 60;
 bool RuleSetStart(const CSchedConv& schedule, std::time_t from, std::int64_t& wall) {
     std::time_t start = from;
     std::time_t run = 0;
-    if (from < std::numeric_limits<std::time_t>::max() && schedule.GetPrevRun(from + 1, run)) {
+    // None before: the first run after `from` is as good a start.
+    const bool before =
+        from < std::numeric_limits<std::time_t>::max() && schedule.GetPrevRun(from + 1, run);
+    if (before || schedule.GetNextRun(from, run)) {
         start = run;
-    } else if (schedule.GetNextRun(from, run)) {
-        start = run;  // none before: the first run after `from` is as good a start
     }
     if (schedule.IsGMT_Time()) {
         wall = start;
@@ -65,7 +66,7 @@ bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format, std::time_
         return false;
     }
     const bool utc = schedule.IsGMT_Time();
-    interop::ScheduleWeek week;
+    interop::WeekRuns week;
     interop::FillScheduleWeek(schedule, utc ? schedule.GetGMT_Min() : 0, week);
     interop::WeekProducts products;
     interop::GroupWeekRuns(week, products);

@@ -2,18 +2,16 @@
 // their runs in a week, and the one schedule with exactly those runs is found.
 #include <string>
 
-#include "interop/CronRules.h"
+#include "interop/CronReader.h"
 #include "interop/Interop.h"
 #include "interop/ScheduleFit.h"
-#include "interop/SystemdRules.h"
+#include "interop/SystemdReader.h"
 #include "interop/WeekRuns.h"
+#include "schedconv/RecordRules.h"
 
 namespace si = schedconv::interop;
 
 namespace {
-
-constexpr int kMinGMT = -720;
-constexpr int kMaxGMT = 780;
 
 int Refused(CSchedConvImportResult& result, scImportStatus status, std::size_t rule,
             const si::RuleFault& fault) {
@@ -41,7 +39,7 @@ int ImportSchedConv(const std::vector<std::string>& rules, scRuleFormat format, 
         fault.reason = "import reads cron rules and systemd calendar events only";
         return Refused(result, scImportSyntax, 0, fault);
     }
-    if (gmtTime && (gmtMin < kMinGMT || gmtMin > kMaxGMT)) {
+    if (gmtTime && (gmtMin < schedconv::rules::kMinGMT || gmtMin > schedconv::rules::kMaxGMT)) {
         return RefusedSet(
             result, "the GMT offset " + std::to_string(gmtMin) + " is outside -720 to 780 minutes");
     }

@@ -1,17 +1,15 @@
 // Days to dates by the era arithmetic of the Gregorian cycle of 400 years.
 #include "interop/InstantText.h"
 
+#include "interop/FloorDivision.h"
+#include "interop/WeekRuns.h"
+
 namespace schedconv::interop {
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kFirstDay = -719162;  // 0001-01-01
 constexpr std::int64_t kLastDay = 2932896;   // 9999-12-31
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 void AppendDigits(std::string& out, std::int64_t value, int width) {
     char digits[24];
@@ -23,6 +21,12 @@ void AppendDigits(std::string& out, std::int64_t value, int width) {
     while (n > 0) {
         out += digits[--n];
     }
+}
+
+void AppendHoursMinutes(std::string& out, std::int64_t hours, std::int64_t minutes) {
+    AppendDigits(out, hours, 2);
+    out += ':';
+    AppendDigits(out, minutes, 2);
 }
 
 struct DateTime {
@@ -75,9 +79,7 @@ void AppendIsoInstant(std::string& out, std::int64_t instant) {
     out += '-';
     AppendDigits(out, t.day, 2);
     out += 'T';
-    AppendDigits(out, t.hour, 2);
-    out += ':';
-    AppendDigits(out, t.minute, 2);
+    AppendHoursMinutes(out, t.hour, t.minute);
     out += ':';
     AppendDigits(out, t.second, 2);
     out += 'Z';
@@ -86,9 +88,14 @@ void AppendIsoInstant(std::string& out, std::int64_t instant) {
 void AppendOffset(std::string& out, std::int64_t eastSeconds) {
     out += eastSeconds < 0 ? '-' : '+';
     const std::int64_t minutes = (eastSeconds < 0 ? -eastSeconds : eastSeconds) / 60;
-    AppendDigits(out, minutes / 60, 2);
-    out += ':';
-    AppendDigits(out, minutes % 60, 2);
+    AppendHoursMinutes(out, minutes / 60, minutes % 60);
+}
+
+std::string ClockText(int minute) {
+    const std::int64_t m = FloorMod(minute, kMinutesPerDay);
+    std::string text;
+    AppendHoursMinutes(text, m / 60, m % 60);
+    return text;
 }
 
 }  // namespace schedconv::interop

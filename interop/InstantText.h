@@ -1,5 +1,5 @@
-// Instants and wall times written as iCalendar and ISO 8601 texts, by the proleptic Gregorian
-// calendar (no C-library conversion).
+// Instants, wall times and times of day written as iCalendar, ISO 8601 and clock texts, by the
+// proleptic Gregorian calendar (no C-library conversion).
 #ifndef SCHEDCONV_INTEROP_INSTANTTEXT_H
 #define SCHEDCONV_INTEROP_INSTANTTEXT_H
 
@@ -17,6 +17,8 @@ void AppendCompactDateTime(std::string& out, std::int64_t seconds);
 void AppendIsoInstant(std::string& out, std::int64_t instant);
 // +02:00 for 7200 seconds east.
 void AppendOffset(std::string& out, std::int64_t eastSeconds);
+// 09:05 for minute 545 of a day (reduced to the day).
+std::string ClockText(int minute);
 
 }  // namespace schedconv::interop
 

@@ -80,7 +80,10 @@ struct CSchedConvImportResult {
 // offset the same instants as GetNextRun; in local time the same instants except where a
 // change of the clock skips or repeats a wall time, which each engine treats its own way.
 // So rules exported in UTC import back with the same runs as
-// ImportSchedConv(exported.m_Rules, format, exported.m_UTC, 0, schedule, result).
+// ImportSchedConv(exported.m_Rules, format, exported.m_UTC, 0, schedule, result), unless no
+// schedule at GMT+00:00 has them: the runs of a whole-day window that reach 23:58 or later,
+// moved off midnight by the offset (a whole-day window opens at midnight). Events in UTC
+// then import at the schedule's own offset (gmtTime set, gmtMin that offset).
 // A syntax fault of any rule is reported before a refusal of another.
 //
 // Accepted: cron's five fields with lists, ranges, steps, month and day names, 0 and 7 for

@@ -1,7 +1,7 @@
 // An iCalendar rule set: one DTSTART for the set and a weekly RRULE per product. DTSTART is
 // itself a run, so readers that count it as the first instance and readers that count it only
 // when a rule yields it agree.
-#include "interop/FieldText.h"
+#include "interop/FieldWriter.h"
 #include "interop/InstantText.h"
 #include "interop/RuleWriters.h"
 

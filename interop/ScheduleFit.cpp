@@ -11,6 +11,9 @@
 
 #include <schedconv/SchedConv.h>
 
+#include "interop/DayNames.h"
+#include "interop/InstantText.h"
+
 namespace schedconv::interop {
 
 namespace {
@@ -37,7 +40,16 @@ struct StartAnalysis {
 };
 
 bool HasRun(const WeekRuns& runs, int day, int minute) {
-    return runs[static_cast<std::size_t>(WeekMinute(day, minute))];
+    return runs.Has(WeekMinute(day, minute));
+}
+
+// "7 minutes" or "3 hours".
+std::string LengthText(int minutes) {
+    if (minutes >= kMinutesPerHour && minutes % kMinutesPerHour == 0) {
+        const int hours = minutes / kMinutesPerHour;
+        return std::to_string(hours) + (hours == 1 ? " hour" : " hours");
+    }
+    return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
 }
 
 StartAnalysis Analyse(const WeekRuns& runs, int start) {
@@ -226,8 +238,8 @@ std::string DaysDifferReason(const WeekRuns& runs) {
             firstRuns = std::move(minutes);
         } else if (minutes != firstRuns) {
             return std::string("the rules run at other times on other days (") +
-                   DayAbbreviation(firstDay) + " " + DayRunsText(firstRuns) + ", " +
-                   DayAbbreviation(day) + " " + DayRunsText(minutes) +
+                   kDayNames[firstDay] + " " + DayRunsText(firstRuns) + ", " + kDayNames[day] +
+                   " " + DayRunsText(minutes) +
                    "); a schedule runs at the same times on each of its days";
         }
     }
@@ -352,12 +364,25 @@ std::string DaysNoRangeReason(unsigned days) {
     std::vector<std::string> names;
     for (const int day : kWeekOrder) {
         if ((days >> day & 1U) != 0) {
-            names.emplace_back(DayAbbreviation(day));
+            names.emplace_back(kDayNames[day]);
         }
     }
     return "the rules run on " + Joined(names) +
            ", which are no range of consecutive week days; a schedule runs on a range such as "
            "Mon - Fri";
+}
+
+// Runs from s to s + 1438 minutes or later need a window of a whole day, and such a window
+// opens at midnight, whatever its start.
+std::string NoWindowReason(const StartAnalysis& a, int start) {
+    if (start != 0 && !a.offsets.empty() && a.offsets.back() >= kMinutesPerDay - 2) {
+        return "each day's runs span " + LengthText(a.offsets.back()) + " from " +
+               ClockText(start) + ", which needs a window of a whole day opening at " +
+               ClockText(start) +
+               "; a window of a whole day opens at 00:00 (rules written for another offset may "
+               "fit a schedule at that offset)";
+    }
+    return "no window of at most one day holds exactly these runs";
 }
 
 }  // namespace
@@ -370,14 +395,14 @@ WeekRuns RunsOf(const FittedSchedule& s) {
     std::time_t at = kReferenceSunday - 1;
     std::time_t next = 0;
     while (record.GetNextRun(at, next) && next < end) {
-        runs.set(static_cast<std::size_t>((next - kReferenceSunday) / kSecondsPerMinute));
+        runs.Set(static_cast<int>((next - kReferenceSunday) / kSecondsPerMinute));
         at = next;
     }
     return runs;
 }
 
 bool FitSchedule(const WeekRuns& runs, FittedSchedule& fit, std::string& reason) {
-    if (runs.none()) {
+    if (runs.None()) {
         reason = "the rules never run";
         return false;
     }
@@ -416,7 +441,7 @@ bool FitSchedule(const WeekRuns& runs, FittedSchedule& fit, std::string& reason)
             reason = DaysNoRangeReason(best.days);
             break;
         case Shape::kNoWindow:
-            reason = "no window of at most one day holds exactly these runs";
+            reason = NoWindowReason(best, bestStart);
             break;
     }
     return false;

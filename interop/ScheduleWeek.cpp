@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::uint64_t kHourBits = (std::uint64_t{1} << kMinutesPerHour) - 1;
 
-int FloorMod(int a, int b) {
-    const int r = a % b;
-    return r < 0 ? r + b : r;
-}
-
 // Bits 0, freq, 2 freq, ... of one hour.
 std::uint64_t StepBits(int freq) {
     std::uint64_t bits = 0;
@@ -27,7 +22,7 @@ std::uint64_t StepBits(int freq) {
 
 // Runs at first, first + freq, ... before end, all within [0, kMinutesPerWeek). Divisions by
 // the interval are kept out of the loops: an hour's first run follows from the previous one's.
-void FillSpan(ScheduleWeek& runs, std::uint64_t step, int freq, int first, int end) {
+void FillSpan(WeekRuns& runs, std::uint64_t step, int freq, int first, int end) {
     std::uint64_t* const cells = &runs.hours[0][0];
     if (freq >= kMinutesPerHour) {
         for (int run = first; run < end; run += freq) {
@@ -61,25 +56,24 @@ DailyWindows WindowsOf(const CSchedConv& schedule) {
     const int endMin = schedule.GetEndMin(false);
     // A window that the text shows as all day opens at midnight and lasts the day; any other
     // closes at the end minute, on the next day when that is not later.
-    DailyWindows w{startMin, rules::kMinutesPerDay, schedule.GetFreq(), 0};
+    DailyWindows w{startMin, kMinutesPerDay, schedule.GetFreq(), 0};
     if (rules::IsWholeDay(startMin, endMin)) {
         w.open = 0;
     } else if (endMin - startMin > 0) {
         w.length = endMin - startMin;
-    } else if (endMin - startMin + rules::kMinutesPerDay > 0) {
-        w.length = endMin - startMin + rules::kMinutesPerDay;
+    } else if (endMin - startMin + kMinutesPerDay > 0) {
+        w.length = endMin - startMin + kMinutesPerDay;
     }
     const int firstDay = schedule.GetStartDay(false) - 1;
     const int dayCount =
-        FloorMod(schedule.GetEndDay(false) - schedule.GetStartDay(false), kDaysPerWeek) + 1;
+        (schedule.GetEndDay(false) - schedule.GetStartDay(false) + kDaysPerWeek) % kDaysPerWeek + 1;
     for (int i = 0; i < dayCount; ++i) {
         w.days |= 1U << ((firstDay + i) % kDaysPerWeek);
     }
     return w;
 }
 
-void FillScheduleWeek(const CSchedConv& schedule, int shiftEast, ScheduleWeek& runs) {
-    runs = ScheduleWeek{};
+void FillScheduleWeek(const CSchedConv& schedule, int shiftEast, WeekRuns& runs) {
     const DailyWindows w = WindowsOf(schedule);
     const int freq = w.freq;
     const std::uint64_t step = StepBits(freq);
@@ -87,7 +81,7 @@ void FillScheduleWeek(const CSchedConv& schedule, int shiftEast, ScheduleWeek& r
         if ((w.days >> day & 1U) == 0) {
             continue;
         }
-        const int first = FloorMod(day * kMinutesPerDay + w.open - shiftEast, kMinutesPerWeek);
+        const int first = WeekMinute(day, w.open - shiftEast);
         const int end = first + w.length;
         if (end <= kMinutesPerWeek) {
             FillSpan(runs, step, freq, first, end);

@@ -17,7 +17,7 @@ unsigned SlotOf(std::uint32_t hours, std::uint64_t minutes) {
 
 }  // namespace
 
-void GroupWeekRuns(const ScheduleWeek& runs, WeekProducts& products) {
+void GroupWeekRuns(const WeekRuns& runs, WeekProducts& products) {
     products.count = 0;
     std::int16_t slots[kSlots];
     for (std::int16_t& slot : slots) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "interop/ScheduleWeek.h"
+#include "interop/WeekRuns.h"
 
 namespace schedconv::interop {
 
@@ -23,7 +23,7 @@ struct WeekProducts {
 
 // Groups the hours of a day that run at the same minutes, then the days that run the same
 // (hours, minutes): the products' union is the week's runs, in order of their first run.
-void GroupWeekRuns(const ScheduleWeek& runs, WeekProducts& products);
+void GroupWeekRuns(const WeekRuns& runs, WeekProducts& products);
 
 }  // namespace schedconv::interop
 

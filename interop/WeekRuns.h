@@ -1,46 +1,53 @@
-// The runs of a set of rules as minutes of one week, in the frame the rules are written in:
-// a weekly-periodic set, minute 0 being Sunday 00:00. Every rule this module imports runs
-// on whole minutes and repeats every week, so this set is all there is to compare.
+// Runs over one week, minute by minute, in a frame of wall time: UTC for a fixed-offset
+// schedule or rules written in UTC, else the clock the rules are written in. Minute 0 is
+// Sunday 00:00. Schedules and the rules of every format here run on whole minutes and repeat
+// every week where the frame's clock never changes, so this set is all of their runs.
 #ifndef SCHEDCONV_INTEROP_WEEKRUNS_H
 #define SCHEDCONV_INTEROP_WEEKRUNS_H
 
-#include <bitset>
-#include <cstddef>
-#include <string>
-
-#include <schedconv/Interop.h>
+#include <cstdint>
 
 namespace schedconv::interop {
 
+constexpr int kDaysPerWeek = 7;
+constexpr int kHoursPerDay = 24;
 constexpr int kMinutesPerHour = 60;
 constexpr int kMinutesPerDay = 1440;
-constexpr int kDaysPerWeek = 7;
-constexpr int kMinutesPerWeek = kDaysPerWeek * kMinutesPerDay;
+constexpr int kMinutesPerWeek = 10080;
 
-using WeekRuns = std::bitset<kMinutesPerWeek>;
-
-// The week minute of a day (0 = Sunday) and a minute of the day, reduced to the week.
+// The week minute of a day (0 = Sunday) and a minute of that day, reduced to the week.
 inline int WeekMinute(long long day, long long minute) {
     const long long m = (day * kMinutesPerDay + minute) % kMinutesPerWeek;
     return static_cast<int>(m < 0 ? m + kMinutesPerWeek : m);
 }
 
-// The set moved later by `minutes` (earlier when negative), around the week.
-WeekRuns Shifted(const WeekRuns& runs, int minutes);
+// Bit m of hours[d][h] is a run at day d (0 = Sunday), h:m: a week's hours as 60-bit words,
+// so that rules with fields of days, hours and minutes are written and read a word at a time.
+struct WeekRuns {
+    std::uint64_t hours[kDaysPerWeek][kHoursPerDay] = {};
 
-// What a reader or the fit found wrong, for CSchedConvImportResult.
-struct RuleFault {
-    scImportStatus status = scImportSyntax;
-    std::size_t offset = 0;
-    std::size_t length = 0;
-    std::string reason;
+    bool Has(int weekMinute) const {
+        const int hour = weekMinute / kMinutesPerHour;
+        return (hours[hour / kHoursPerDay][hour % kHoursPerDay] >> (weekMinute % kMinutesPerHour) &
+                1U) != 0;
+    }
+    void Set(int weekMinute) {
+        const int hour = weekMinute / kMinutesPerHour;
+        hours[hour / kHoursPerDay][hour % kHoursPerDay] |= std::uint64_t{1}
+                                                           << (weekMinute % kMinutesPerHour);
+    }
+    // Every minute of `minutes` (bit m: minute m) in every hour of `dayHours` (bit h: hour h)
+    // of every day of `days` (bit d: day d).
+    void Add(std::uint32_t days, std::uint32_t dayHours, std::uint64_t minutes);
+    bool None() const;
+
+    WeekRuns& operator|=(const WeekRuns& other);
+    friend bool operator==(const WeekRuns& a, const WeekRuns& b);
+    friend bool operator!=(const WeekRuns& a, const WeekRuns& b) { return !(a == b); }
 };
 
-// Words for reasons: "Mon" for day 0 = Sunday to 6, "09:05" for a minute of the day
-// (reduced to the day), "7 minutes" or "3 hours" for a length.
-const char* DayAbbreviation(int day);
-std::string ClockText(int minute);
-std::string LengthText(int minutes);
+// The runs moved later by `minutes` (earlier when negative), around the week.
+WeekRuns Shifted(const WeekRuns& runs, int minutes);
 
 }  // namespace schedconv::interop
 

@@ -124,6 +124,30 @@ TEST(ExportTest, LocalTimeAtClockChanges) {
     }
 }
 
+TEST(ExportTest, WholeDaysOfEverySpellingMeetTheChangesOfTheirDays) {
+    const ZoneScope zone("Europe/Berlin");
+    // A whole day opens at midnight whatever its start, so Sun 08:00 - 08:00 holds the
+    // change at 03:00 on Sunday; 24:00 - 00:00 runs the next day from midnight to midnight.
+    const struct {
+        const char* text;
+        bool exact;
+    } cases[] = {
+        {"Every 1 hour(s), Sun, 08:00 - 08:00", false},
+        {"Every 1 hour(s), Sun, 08:00 - 07:59", false},
+        {"Every 1 hour(s), Mon, 08:00 - 08:00", true},
+        {"Every 30 minute(s), Sat, 24:00 - 00:00", false},
+        {"Every 30 minute(s), Sun, 24:00 - 00:00", true},
+    };
+    for (const auto& c : cases) {
+        const CSchedConv schedule(c.text);
+        for (const scRuleFormat format : {scCronRules, scSystemdRules, scRRuleRules}) {
+            CSchedConvRules rules;
+            ASSERT_TRUE(ExportSchedConv(schedule, format, kBeforeAutumn, rules)) << c.text;
+            EXPECT_EQ(rules.m_Exact, c.exact) << c.text << " " << format << rules.m_Note;
+        }
+    }
+}
+
 #endif  // !_WIN32
 
 }  // namespace

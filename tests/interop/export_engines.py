@@ -6,6 +6,10 @@ Where export says the rules are exact, every engine's runs over the span equal t
 Where it says they are not, the runs agree up to the instant its note names and differ there.
 
 Usage: export_engines.py SCHEDCONV [--cases N]
+
+The named hard cases always run; N random schedules follow (300 unless given). The default
+build runs them all; the sanitizer and clang builds, whose tool is the same code compiled
+otherwise and runs slower, pass 40 (tests/interop/CMakeLists.txt).
 """
 import calendar
 import json
@@ -58,17 +62,20 @@ def text_of(freq, days, window, gmt):
 
 
 def schedule_runs(text, tz, after, until):
-    """The schedule's runs in (after, until], from `schedconv next`."""
+    """The schedule's runs in (after, until], from `schedconv next`: asked for in batches that
+    double, so that a sparse schedule is not listed for decades past the span."""
     runs = []
+    count = 64
     while True:
-        run = tool(["next", "--json", "-n", "10000", "--from", f"@{after}", text], tz)
+        run = tool(["next", "--json", "-n", str(count), "--from", f"@{after}", text], tz)
         if run.returncode != 0:
             return runs
         epochs = [r["epoch"] for r in json.loads(run.stdout)["runs"]]
         runs += [e for e in epochs if e <= until]
-        if epochs[-1] > until or len(epochs) < 10000:
+        if epochs[-1] > until or len(epochs) < count:
             return runs
         after = epochs[-1]
+        count = min(2 * count, 10000)
 
 
 def to_instant(wall, zone):
@@ -190,7 +197,14 @@ NAMED = [
     ("GMT+05:45", text_of(50, None, (23 * 60 + 40, 1 * 60 + 10), 345)),
     ("GMT-12:00", text_of(100, (0, 0), (0, 23 * 60), -720)),
     ("GMT+13:00", text_of(59, (6, 1), (12 * 60, 12 * 60 + 1), 780)),
+    ("whole day from 08:00", text_of(60, (1, 1), (8 * 60, 8 * 60), 120)),
+    ("whole day to 07:59", text_of(45, (0, 2), (8 * 60, 8 * 60 - 1), -330)),
+    ("24:00 - 00:00", text_of(35, (2, 2), (24 * 60, 0), 0)),
     ("local office", text_of(15, (1, 5), (8 * 60, 17 * 60), None)),
+    ("local whole day to 07:59", text_of(90, (1, 5), (8 * 60, 8 * 60 - 1), None)),
+    ("local whole day at the change", text_of(60, (0, 0), (8 * 60, 8 * 60), None)),
+    ("local 24:00 - 00:00 at the change", text_of(30, (6, 6), (24 * 60, 0), None)),
+    ("local 24:00 - 00:00 after the change", text_of(30, (0, 0), (24 * 60, 0), None)),
     ("local hourly", text_of(60, None, None, None)),
     ("local night", text_of(20, None, (22 * 60, 4 * 60), None)),
     ("local across the change", text_of(45, (0, 0), (1 * 60, 4 * 60), None)),
@@ -203,13 +217,14 @@ def random_case(rng):
                        rng.randint(1, 10080)])
     days = None if rng.random() < 0.25 else (rng.randint(0, 6), rng.randint(0, 6))
     window = None
-    if rng.random() > 0.2:
-        start, end = rng.randint(0, 1440), rng.randint(0, 1440)
-        # Spellings of the whole day other than "all day", and 24:00 - 00:00, run otherwise in
-        # this library version's runs; they are left to the runs' own tests.
-        whole = (end + 1) % 1440 == start or end % 1440 == start
-        if not whole and not (start == 1440 and end == 0):
-            window = (start, end)
+    kind = rng.random()
+    if kind < 0.1:
+        # The whole day spelled otherwise than "all day" (it opens at midnight all the same),
+        # and 24:00 - 00:00 (the next day from midnight to midnight).
+        start = rng.randint(0, 1439)
+        window = rng.choice([(start, start), (start, (start - 1) % 1440), (1440, 0)])
+    elif kind > 0.3:
+        window = (rng.randint(0, 1440), rng.randint(0, 1440))
     if freq < 5 and (window is None or (window[1] - window[0]) % 1440 > 360):
         window = (rng.randint(0, 1380), 0)
         window = (window[0], window[0] + rng.randint(1, 60))

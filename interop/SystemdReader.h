@@ -1,11 +1,12 @@
 // systemd calendar events (the values of OnCalendar=) read into the runs of a week: week
 // days with lists and ranges, dates, times with lists, ranges and repetitions, a zone, and
 // the names minutely, hourly, daily and weekly.
-#ifndef SCHEDCONV_INTEROP_SYSTEMDRULES_H
-#define SCHEDCONV_INTEROP_SYSTEMDRULES_H
+#ifndef SCHEDCONV_INTEROP_SYSTEMDREADER_H
+#define SCHEDCONV_INTEROP_SYSTEMDREADER_H
 
 #include <string_view>
 
+#include "interop/RuleReading.h"
 #include "interop/WeekRuns.h"
 
 namespace schedconv::interop {
@@ -18,4 +19,4 @@ bool ReadSystemdRule(std::string_view rule, WeekRuns& runs, bool& inUtc, RuleFau
 
 }  // namespace schedconv::interop
 
-#endif  // SCHEDCONV_INTEROP_SYSTEMDRULES_H
+#endif  // SCHEDCONV_INTEROP_SYSTEMDREADER_H

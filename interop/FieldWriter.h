@@ -1,7 +1,7 @@
 // A set of field values (minutes, hours, week days) written as a cron or systemd field: the
 // whole range as "*", else a list of single values, ranges and stepped ranges.
-#ifndef SCHEDCONV_INTEROP_FIELDTEXT_H
-#define SCHEDCONV_INTEROP_FIELDTEXT_H
+#ifndef SCHEDCONV_INTEROP_FIELDWRITER_H
+#define SCHEDCONV_INTEROP_FIELDWRITER_H
 
 #include <cstdint>
 #include <string>
@@ -22,4 +22,4 @@ void AppendField(std::string& out, std::uint64_t bits, int count, FieldSyntax sy
 
 }  // namespace schedconv::interop
 
-#endif  // SCHEDCONV_INTEROP_FIELDTEXT_H
+#endif  // SCHEDCONV_INTEROP_FIELDWRITER_H

@@ -1,9 +1,10 @@
-#include "interop/CronRules.h"
+#include "interop/CronReader.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "interop/RuleText.h"
+#include "interop/DayNames.h"
+#include "interop/RuleReading.h"
 
 namespace schedconv::interop {
 
@@ -13,12 +14,11 @@ struct FieldKind {
     const char* name;
     int min;
     int max;
-    const char* const* names;  // three-letter names of min, min + 1, ..., or null
+    const char* const* names;  // three-letter names of min, min + 1, ..., max, or null
 };
 
 const char* const kMonthNames[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                    "jul", "aug", "sep", "oct", "nov", "dec"};
-const char* const kDayNames[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
 
 constexpr FieldKind kMinute{"minute", 0, 59, nullptr};
 constexpr FieldKind kHour{"hour", 0, 23, nullptr};
@@ -26,7 +26,6 @@ constexpr FieldKind kDayOfMonth{"day-of-month", 1, 31, nullptr};
 constexpr FieldKind kMonth{"month", 1, 12, kMonthNames};
 // 7 is Sunday as well as 0.
 constexpr FieldKind kDayOfWeek{"day-of-week", 0, 7, kDayNames};
-constexpr int kNamedDays = 7;
 
 // The values a field matches, bit v for value v; and whether it is written from "*", which
 // decides how cron joins the two day fields.
@@ -34,14 +33,6 @@ struct FieldValues {
     std::uint64_t bits = 0;
     bool starred = false;
 };
-
-std::uint64_t Bits(int from, int to) {
-    std::uint64_t bits = 0;
-    for (int v = from; v <= to; ++v) {
-        bits |= std::uint64_t{1} << v;
-    }
-    return bits;
-}
 
 class FieldReader {
 public:
@@ -68,11 +59,7 @@ public:
 
 private:
     bool Fail(std::size_t at, std::size_t length, std::string reason) {
-        m_Fault.status = scImportSyntax;
-        m_Fault.offset = m_Field.offset + at;
-        m_Fault.length = length;
-        m_Fault.reason = std::move(reason);
-        return false;
+        return Malformed(m_Fault, m_Field.offset + at, length, std::move(reason));
     }
 
     std::string Range() const {
@@ -85,10 +72,7 @@ private:
         const std::string_view text = m_Field.text;
         if (m_At < text.size() && IsDigit(text[m_At])) {
             long long number = 0;
-            while (m_At < text.size() && IsDigit(text[m_At])) {
-                number = number < 1000000 ? number * 10 + (text[m_At] - '0') : number;
-                ++m_At;
-            }
+            m_At = ReadDigits(text, m_At, number);
             if (number < m_Kind.min || number > m_Kind.max) {
                 return Fail(from, m_At - from,
                             std::string(m_Kind.name) + " " +
@@ -110,8 +94,7 @@ private:
                             " or * in the " + m_Kind.name + " field, " + found);
         }
         if (m_Kind.names != nullptr) {
-            const int count = m_Kind.names == kDayNames ? kNamedDays : m_Kind.max - m_Kind.min + 1;
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i <= m_Kind.max - m_Kind.min; ++i) {
                 if (SameLetters(word, m_Kind.names[i])) {
                     value = m_Kind.min + i;
                     return true;
@@ -160,10 +143,7 @@ private:
             }
             const std::size_t digits = m_At;
             long long number = 0;
-            while (m_At < text.size() && IsDigit(text[m_At])) {
-                number = number < 1000000 ? number * 10 + (text[m_At] - '0') : number;
-                ++m_At;
-            }
+            m_At = ReadDigits(text, m_At, number);
             const int most = m_Kind.max - m_Kind.min + 1;
             if (m_At == digits || number < 1 || number > most) {
                 return Fail(slash, m_At - slash,
@@ -183,32 +163,6 @@ private:
     RuleFault& m_Fault;
     std::size_t m_At = 0;
 };
-
-std::vector<Span> Fields(Span rule) {
-    std::vector<Span> fields;
-    std::size_t i = 0;
-    while (i < rule.text.size()) {
-        while (i < rule.text.size() && IsBlank(rule.text[i])) {
-            ++i;
-        }
-        const std::size_t from = i;
-        while (i < rule.text.size() && !IsBlank(rule.text[i])) {
-            ++i;
-        }
-        if (i > from) {
-            fields.push_back(Span{rule.offset + from, rule.text.substr(from, i - from)});
-        }
-    }
-    return fields;
-}
-
-bool Refuse(RuleFault& fault, Span part, std::string reason) {
-    fault.status = scImportInexpressible;
-    fault.offset = part.offset;
-    fault.length = part.text.size();
-    fault.reason = std::move(reason);
-    return false;
-}
 
 struct Special {
     const char* word;
@@ -232,10 +186,9 @@ const Special kSpecials[] = {
 bool ReadCronRule(std::string_view ruleText, WeekRuns& runs, RuleFault& fault) {
     const Span rule = Trimmed(ruleText);
     if (rule.text.empty()) {
-        fault = RuleFault{scImportSyntax, rule.offset, 0, "the rule is empty"};
-        return false;
+        return Malformed(fault, rule.offset, 0, "the rule is empty");
     }
-    std::vector<Span> fields = Fields(rule);
+    const std::vector<Span> fields = Words(rule);
     if (rule.text.front() == '@') {
         const Span word = fields.front();
         for (const Special& special : kSpecials) {
@@ -243,33 +196,26 @@ bool ReadCronRule(std::string_view ruleText, WeekRuns& runs, RuleFault& fault) {
                 continue;
             }
             if (fields.size() > 1) {
-                fault = RuleFault{scImportSyntax, fields[1].offset, fields[1].text.size(),
-                                  "nothing may follow " + std::string(special.word)};
-                return false;
+                return Malformed(fault, fields[1].offset, fields[1].text.size(),
+                                 "nothing may follow " + std::string(special.word));
             }
             if (special.rule == nullptr) {
                 return Refuse(fault, word, std::string(special.word) + " " + special.refusal);
             }
-            WeekRuns own;
-            RuleFault ignored;
-            ReadCronRule(special.rule, own, ignored);
-            runs |= own;
-            return true;
+            return ReadCronRule(special.rule, runs, fault);
         }
-        fault = RuleFault{scImportSyntax, word.offset, word.text.size(),
-                          "unknown rule name " + Quoted(word.text) +
-                              "; known: @hourly, @daily, @midnight, @weekly"};
-        return false;
+        return Malformed(fault, word.offset, word.text.size(),
+                         "unknown rule name " + Quoted(word.text) +
+                             "; known: @hourly, @daily, @midnight, @weekly");
     }
     if (fields.size() != 5) {
         const std::size_t at =
             fields.size() > 5 ? fields[5].offset : rule.offset + rule.text.size();
         const std::size_t length = fields.size() > 5 ? fields[5].text.size() : 0;
-        fault = RuleFault{scImportSyntax, at, length,
-                          "a cron rule has five fields (minute hour day-of-month month "
-                          "day-of-week), this one has " +
-                              std::to_string(fields.size())};
-        return false;
+        return Malformed(fault, at, length,
+                         "a cron rule has five fields (minute hour day-of-month month "
+                         "day-of-week), this one has " +
+                             std::to_string(fields.size()));
     }
     const FieldKind* const kinds[] = {&kMinute, &kHour, &kDayOfMonth, &kMonth, &kDayOfWeek};
     FieldValues values[5];
@@ -283,20 +229,20 @@ bool ReadCronRule(std::string_view ruleText, WeekRuns& runs, RuleFault& fault) {
     const FieldValues& monthDays = values[2];
     const FieldValues& months = values[3];
     FieldValues weekDays = values[4];
-    if ((weekDays.bits >> kNamedDays & 1U) != 0) {
-        weekDays.bits = (weekDays.bits | 1U) & ~(std::uint64_t{1} << kNamedDays);
+    if ((weekDays.bits >> kDaysPerWeek & 1U) != 0) {
+        weekDays.bits = (weekDays.bits | 1U) & ~(std::uint64_t{1} << kDaysPerWeek);
     }
 
     const Span& monthField = fields[3];
     const Span& dayField = fields[2];
     const Span& weekDayField = fields[4];
-    if (months.bits != Bits(kMonth.min, kMonth.max)) {
+    if (months.bits != ValueBits(kMonth.min, kMonth.max)) {
         return Refuse(fault, monthField,
                       "the month field " + Quoted(monthField.text) +
                           " limits the rule to some months; a schedule runs in every month");
     }
-    const bool allMonthDays = monthDays.bits == Bits(kDayOfMonth.min, kDayOfMonth.max);
-    const bool allWeekDays = weekDays.bits == Bits(0, kNamedDays - 1);
+    const bool allMonthDays = monthDays.bits == ValueBits(kDayOfMonth.min, kDayOfMonth.max);
+    const bool allWeekDays = weekDays.bits == ValueBits(0, kDaysPerWeek - 1);
     const std::string both = "the day-of-month field " + Quoted(dayField.text) +
                              " and the day-of-week field " + Quoted(weekDayField.text) +
                              " are both restricted, and cron then runs on the days either names";
@@ -317,22 +263,8 @@ bool ReadCronRule(std::string_view ruleText, WeekRuns& runs, RuleFault& fault) {
                           "alone; write * as the day of the month");
     }
 
-    for (int day = 0; day < kNamedDays; ++day) {
-        if ((weekDays.bits >> day & 1U) == 0) {
-            continue;
-        }
-        for (int hour = 0; hour <= kHour.max; ++hour) {
-            if ((hours.bits >> hour & 1U) == 0) {
-                continue;
-            }
-            for (int minute = 0; minute <= kMinute.max; ++minute) {
-                if ((minutes.bits >> minute & 1U) != 0) {
-                    runs.set(
-                        static_cast<std::size_t>(WeekMinute(day, hour * kMinutesPerHour + minute)));
-                }
-            }
-        }
-    }
+    runs.Add(static_cast<std::uint32_t>(weekDays.bits), static_cast<std::uint32_t>(hours.bits),
+             minutes.bits);
     return true;
 }
 

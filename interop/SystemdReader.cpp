@@ -1,34 +1,19 @@
-#include "interop/SystemdRules.h"
+#include "interop/SystemdReader.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "interop/RuleText.h"
+#include "interop/DayNames.h"
+#include "interop/RuleReading.h"
 
 namespace schedconv::interop {
 
 namespace {
 
-// systemd's week starts on Monday; kWeekDays[i] is its i-th day, Sunday = 0 here.
-struct DayName {
-    const char* shortName;
-    const char* longName;
-    int day;
-};
-const DayName kWeekDays[] = {{"mon", "monday", 1},   {"tue", "tuesday", 2}, {"wed", "wednesday", 3},
-                             {"thu", "thursday", 4}, {"fri", "friday", 5},  {"sat", "saturday", 6},
-                             {"sun", "sunday", 0}};
-constexpr int kNamedDays = 7;
-
-bool Syntax(RuleFault& fault, std::size_t offset, std::size_t length, std::string reason) {
-    fault = RuleFault{scImportSyntax, offset, length, std::move(reason)};
-    return false;
-}
-
-bool Refuse(RuleFault& fault, Span part, std::string reason) {
-    fault = RuleFault{scImportInexpressible, part.offset, part.text.size(), std::move(reason)};
-    return false;
-}
+// systemd's week starts on Monday: index i is its i-th day, day (i + 1) % 7 here (0 = Sunday),
+// named kDayNames[i + 1] or the long name.
+const char* const kLongDayNames[kDaysPerWeek] = {"monday", "tuesday",  "wednesday", "thursday",
+                                                 "friday", "saturday", "sunday"};
 
 std::vector<Span> Split(Span text, char separator) {
     std::vector<Span> parts;
@@ -42,27 +27,9 @@ std::vector<Span> Split(Span text, char separator) {
     return parts;
 }
 
-std::vector<Span> Tokens(Span rule) {
-    std::vector<Span> tokens;
-    std::size_t i = 0;
-    while (i < rule.text.size()) {
-        while (i < rule.text.size() && IsBlank(rule.text[i])) {
-            ++i;
-        }
-        const std::size_t from = i;
-        while (i < rule.text.size() && !IsBlank(rule.text[i])) {
-            ++i;
-        }
-        if (i > from) {
-            tokens.push_back(Span{rule.offset + from, rule.text.substr(from, i - from)});
-        }
-    }
-    return tokens;
-}
-
 int DayIndex(std::string_view name) {
-    for (int i = 0; i < kNamedDays; ++i) {
-        if (SameLetters(name, kWeekDays[i].shortName) || SameLetters(name, kWeekDays[i].longName)) {
+    for (int i = 0; i < kDaysPerWeek; ++i) {
+        if (SameLetters(name, kDayNames[i + 1]) || SameLetters(name, kLongDayNames[i])) {
             return i;
         }
     }
@@ -76,27 +43,27 @@ bool ReadWeekDays(const Span& token, unsigned& days, RuleFault& fault) {
         const Span first{item.offset, item.text.substr(0, dots)};
         const int from = DayIndex(first.text);
         if (from < 0) {
-            return Syntax(fault, first.offset, first.text.size(),
-                          first.text.empty() ? "expected a week day name"
-                                             : "unknown week day " + Quoted(first.text));
+            return Malformed(fault, first.offset, first.text.size(),
+                             first.text.empty() ? "expected a week day name"
+                                                : "unknown week day " + Quoted(first.text));
         }
         int to = from;
         if (dots != std::string_view::npos) {
             const Span last{item.offset + dots + 2, item.text.substr(dots + 2)};
             to = DayIndex(last.text);
             if (to < 0) {
-                return Syntax(fault, last.offset, last.text.size(),
-                              last.text.empty() ? "expected a week day name after \"..\""
-                                                : "unknown week day " + Quoted(last.text));
+                return Malformed(fault, last.offset, last.text.size(),
+                                 last.text.empty() ? "expected a week day name after \"..\""
+                                                   : "unknown week day " + Quoted(last.text));
             }
             if (to < from) {
-                return Syntax(fault, item.offset, item.text.size(),
-                              "the range " + Quoted(item.text) +
-                                  " runs backwards: week days run from Mon to Sun");
+                return Malformed(fault, item.offset, item.text.size(),
+                                 "the range " + Quoted(item.text) +
+                                     " runs backwards: week days run from Mon to Sun");
             }
         }
         for (int i = from; i <= to; ++i) {
-            days |= 1U << kWeekDays[i].day;
+            days |= 1U << ((i + 1) % kDaysPerWeek);
         }
     }
     return true;
@@ -141,18 +108,14 @@ public:
 
 private:
     bool Fail(std::size_t offset, std::size_t length, std::string reason) {
-        return Syntax(m_Fault, offset, length, std::move(reason));
+        return Malformed(m_Fault, offset, length, std::move(reason));
     }
 
     // A number at `at` within the item; `at` moves past it.
     bool ReadNumber(const Span& item, std::size_t& at, long long& value, bool& fraction,
                     bool allowFraction) {
         const std::size_t from = at;
-        value = 0;
-        while (at < item.text.size() && IsDigit(item.text[at])) {
-            value = value < 1000000 ? value * 10 + (item.text[at] - '0') : value;
-            ++at;
-        }
+        at = ReadDigits(item.text, at, value);
         if (at == from) {
             const bool end = at >= item.text.size();
             return Fail(item.offset + at, end ? 0 : 1,
@@ -242,14 +205,6 @@ constexpr Component kHour{"hour", 0, 23, false};
 constexpr Component kMinute{"minute", 0, 59, false};
 constexpr Component kSecond{"second", 0, 59, true};
 
-std::uint64_t Bits(int from, int to) {
-    std::uint64_t bits = 0;
-    for (int v = from; v <= to; ++v) {
-        bits |= std::uint64_t{1} << v;
-    }
-    return bits;
-}
-
 // "*-*-*", "12-25", "2024-*-01": refused unless every day of every month of every year.
 bool ReadDate(Span token, RuleFault& fault) {
     const std::size_t tilde = token.text.find('~');
@@ -260,8 +215,8 @@ bool ReadDate(Span token, RuleFault& fault) {
                           " counts days from the end of the month; a schedule runs on week days");
     }
     if (parts.size() < 2 || parts.size() > 3) {
-        return Syntax(fault, token.offset, token.text.size(),
-                      "a date is YEAR-MONTH-DAY or MONTH-DAY, not " + Quoted(token.text));
+        return Malformed(fault, token.offset, token.text.size(),
+                         "a date is YEAR-MONTH-DAY or MONTH-DAY, not " + Quoted(token.text));
     }
     bool every = true;
     if (parts.size() == 3) {
@@ -273,8 +228,8 @@ bool ReadDate(Span token, RuleFault& fault) {
                     form = form && (IsDigit(c) || c == '.' || c == '/');
                 }
                 if (!form) {
-                    return Syntax(fault, item.offset, item.text.size(),
-                                  "expected years in the date, found " + Quoted(item.text));
+                    return Malformed(fault, item.offset, item.text.size(),
+                                     "expected years in the date, found " + Quoted(item.text));
                 }
             }
             every = false;
@@ -287,8 +242,8 @@ bool ReadDate(Span token, RuleFault& fault) {
         !ComponentReader(kDay, parts[1], fault).Read(days)) {
         return false;
     }
-    every = every && months.bits == Bits(kMonth.min, kMonth.max) &&
-            days.bits == Bits(kDay.min, kDay.max);
+    every = every && months.bits == ValueBits(kMonth.min, kMonth.max) &&
+            days.bits == ValueBits(kDay.min, kDay.max);
     if (!every) {
         return Refuse(fault, token,
                       "the date " + Quoted(token.text) +
@@ -307,8 +262,8 @@ struct Times {
 bool ReadTime(Span token, Times& times, RuleFault& fault) {
     const std::vector<Span> parts = Split(token, ':');
     if (parts.size() < 2 || parts.size() > 3) {
-        return Syntax(fault, token.offset, token.text.size(),
-                      "a time is HOUR:MINUTE or HOUR:MINUTE:SECOND, not " + Quoted(token.text));
+        return Malformed(fault, token.offset, token.text.size(),
+                         "a time is HOUR:MINUTE or HOUR:MINUTE:SECOND, not " + Quoted(token.text));
     }
     ComponentValues hours;
     ComponentValues minutes;
@@ -356,11 +311,11 @@ bool ReadSystemdRule(std::string_view ruleText, WeekRuns& runs, bool& inUtc, Rul
     inUtc = false;
     const Span rule = Trimmed(ruleText);
     if (rule.text.empty()) {
-        return Syntax(fault, rule.offset, 0, "the calendar event is empty");
+        return Malformed(fault, rule.offset, 0, "the calendar event is empty");
     }
-    const std::vector<Span> tokens = Tokens(rule);
+    const std::vector<Span> tokens = Words(rule);
     std::size_t next = 0;
-    unsigned days = (1U << kNamedDays) - 1;
+    unsigned days = (1U << kDaysPerWeek) - 1;
     Times times;
     times.hours = 1;
     times.minutes = 1;
@@ -426,29 +381,14 @@ bool ReadSystemdRule(std::string_view ruleText, WeekRuns& runs, bool& inUtc, Rul
     }
     if (!any || next < tokens.size()) {
         const Span& at = tokens[any ? next : 0];
-        return Syntax(fault, at.offset, at.text.size(),
-                      any ? "unexpected " + Quoted(at.text) + " after the calendar event"
-                          : "expected week days, a date or a time, found " + Quoted(at.text));
+        return Malformed(fault, at.offset, at.text.size(),
+                         any ? "unexpected " + Quoted(at.text) + " after the calendar event"
+                             : "expected week days, a date or a time, found " + Quoted(at.text));
     }
     if (named) {
         return true;
     }
-    for (int day = 0; day < kNamedDays; ++day) {
-        if ((days >> day & 1U) == 0) {
-            continue;
-        }
-        for (int hour = 0; hour <= kHour.max; ++hour) {
-            if ((times.hours >> hour & 1U) == 0) {
-                continue;
-            }
-            for (int minute = 0; minute <= kMinute.max; ++minute) {
-                if ((times.minutes >> minute & 1U) != 0) {
-                    runs.set(
-                        static_cast<std::size_t>(WeekMinute(day, hour * kMinutesPerHour + minute)));
-                }
-            }
-        }
-    }
+    runs.Add(days, static_cast<std::uint32_t>(times.hours), times.minutes);
     return true;
 }
 

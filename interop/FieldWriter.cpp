@@ -1,6 +1,6 @@
 // Lists made greedily from the lowest value: the longest progression it starts (of three
 // values or more) or the value alone.
-#include "interop/FieldText.h"
+#include "interop/FieldWriter.h"
 
 #include "interop/LowestBit.h"
 

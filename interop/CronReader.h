@@ -1,11 +1,12 @@
 // Five-field cron rules (minute hour day-of-month month day-of-week) read into the runs of
 // a week: lists, ranges, steps, month and day names, 0 and 7 for Sunday, and @hourly,
 // @daily, @midnight, @weekly.
-#ifndef SCHEDCONV_INTEROP_CRONRULES_H
-#define SCHEDCONV_INTEROP_CRONRULES_H
+#ifndef SCHEDCONV_INTEROP_CRONREADER_H
+#define SCHEDCONV_INTEROP_CRONREADER_H
 
 #include <string_view>
 
+#include "interop/RuleReading.h"
 #include "interop/WeekRuns.h"
 
 namespace schedconv::interop {
@@ -17,4 +18,4 @@ bool ReadCronRule(std::string_view rule, WeekRuns& runs, RuleFault& fault);
 
 }  // namespace schedconv::interop
 
-#endif  // SCHEDCONV_INTEROP_CRONRULES_H
+#endif  // SCHEDCONV_INTEROP_CRONREADER_H
