@@ -37,6 +37,9 @@ int main() {
     std::thread swapper([&done] {
         for (long swap = 0; !done.load(); ++swap) {
             SetQuarnLogInstance(swap % 2 == 0 ? &g_second : &g_first);
+            // Under valgrind, which runs one thread at a time, a loop that never yields
+            // starves the threads it waits for.
+            std::this_thread::yield();
         }
         SetQuarnLogInstance(&g_first);
     });
