@@ -92,6 +92,10 @@ SCHEDCONV_SCAN_INLINE bool ReadInteger(Input& in, int& value, bool* minusWritten
     if (pos >= size || !IsDigit(data[pos])) {
         return false;
     }
+    // Leading zeros add nothing to the value, however many there are.
+    while (pos + 1 < size && data[pos] == '0' && IsDigit(data[pos + 1])) {
+        ++pos;
+    }
     // Magnitudes are capped just past INT_MAX, so INT_MIN stays reachable and nothing wraps.
     // Eighteen digits cannot overflow; a longer number is past the cap anyway.
     constexpr std::int64_t kCap = static_cast<std::int64_t>(INT_MAX) + 1;

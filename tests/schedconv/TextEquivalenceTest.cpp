@@ -31,10 +31,40 @@ constexpr std::size_t kTokenBuffer = 256;  // fields are far shorter, so no toke
 const std::vector<std::string> kLiterals = {"E", "very", ":",   "-", "(s)", "0",
                                             "5", "+",    "GMT", "x", ",",   "%%"};
 const std::vector<std::string> kBlanks = {" ", "  ", "\t", " \n "};
-const std::vector<std::string> kFieldPieces = {
-    "E",   "very",       ":",           "-",   "(s)",  "0",    "5",    "+",  "GMT", "x",  ",",
-    "%",   " ",          "  ",          "\t",  "\n",   "\v",   "\f",   "\r", "12",  "-7", "+03",
-    "007", "2147483647", "-2147483648", "Mon", "\x80", "\xA0", "\xFF", "--", "+-",  ""};
+const std::vector<std::string> kFieldPieces = {"E",
+                                               "very",
+                                               ":",
+                                               "-",
+                                               "(s)",
+                                               "0",
+                                               "5",
+                                               "+",
+                                               "GMT",
+                                               "x",
+                                               ",",
+                                               "%",
+                                               " ",
+                                               "  ",
+                                               "\t",
+                                               "\n",
+                                               "\v",
+                                               "\f",
+                                               "\r",
+                                               "12",
+                                               "-7",
+                                               "+03",
+                                               "007",
+                                               "2147483647",
+                                               "-2147483648",
+                                               "000000000000000000000000005",
+                                               "-00000000000000000000000",
+                                               "Mon",
+                                               "\x80",
+                                               "\xA0",
+                                               "\xFF",
+                                               "--",
+                                               "+-",
+                                               ""};
 
 std::string Pick(std::mt19937& random, const std::vector<std::string>& from) {
     return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
@@ -91,11 +121,13 @@ std::string GenerateField(std::mt19937& random, const ScanPattern& pattern) {
     return field;
 }
 
-// sscanf's %d is undefined for a number beyond int: such inputs are left out.
+// sscanf's %d is undefined for a number beyond int: such inputs are left out. Leading zeros
+// do not count, so long runs of them are compared.
 bool NumbersFitInt(const std::string& text) {
     std::size_t run = 0;
     for (const char c : text) {
-        run = c >= '0' && c <= '9' ? run + 1 : 0;
+        const bool digit = c >= '0' && c <= '9';
+        run = !digit ? 0 : run == 0 && c == '0' ? 0 : run + 1;
         if (run > 9) {
             return false;
         }
