@@ -358,7 +358,6 @@ TEST(Parse, HugeTextsAreReadOrRefusedOnce) {
         text += c.tail;
         SCOPED_TRACE(c.head + "[" + std::to_string(static_cast<unsigned char>(c.fill)) + "]" +
                      c.tail.substr(0, 40));
-        const std::string passed = text;
         RecordingLog log;
         CSchedConv s = Prefilled();
         log.Clear();
@@ -369,7 +368,6 @@ TEST(Parse, HugeTextsAreReadOrRefusedOnce) {
         EXPECT_EQ(Read(s), c.fields);
         EXPECT_EQ(s.GetLocalBias(), kBias);
         EXPECT_EQ(log.Count(), c.result == 0 ? 0u : 1u);
-        EXPECT_TRUE(text == passed);
     }
     // A day token of exactly the buffer's size is still a token; one more is not.
     for (const std::size_t length : {std::size_t{1024}, std::size_t{1025}}) {

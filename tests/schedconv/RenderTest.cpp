@@ -6,7 +6,9 @@
 
 namespace {
 
-scWeekDay Day(int day) { return static_cast<scWeekDay>(day); }
+scWeekDay Day(int day) {
+    return static_cast<scWeekDay>(day);
+}
 
 std::string Render(int freq, int startDay, int endDay, int startMin, int endMin, bool gmt,
                    int gmtMin, int bias = 0) {
@@ -23,13 +25,13 @@ TEST(Render, IntervalForms) {
         int freq;
         const char* field;
     } cases[] = {
-        {1, "Every 1 minute(s)"},      {59, "Every 59 minute(s)"},
-        {60, "Every 1 hour(s)"},       {61, "Every 1:01 hour(s)"},
-        {90, "Every 1:30 hour(s)"},    {120, "Every 2 hour(s)"},
+        {1, "Every 1 minute(s)"},        {59, "Every 59 minute(s)"},   {60, "Every 1 hour(s)"},
+        {61, "Every 1:01 hour(s)"},      {90, "Every 1:30 hour(s)"},   {120, "Every 2 hour(s)"},
         {10079, "Every 167:59 hour(s)"}, {10080, "Every 168 hour(s)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Render(c.freq, 1, 7, 0, 1440, false, 0), std::string(c.field) + ", all week, all day");
+        EXPECT_EQ(Render(c.freq, 1, 7, 0, 1440, false, 0),
+                  std::string(c.field) + ", all week, all day");
     }
     EXPECT_EQ(Render(0, 1, 7, 0, 1440, false, 0), kInvalid);
     EXPECT_EQ(Render(10081, 1, 7, 0, 1440, false, 0), kInvalid);
@@ -40,9 +42,9 @@ TEST(Render, DayForms) {
         int start, end;
         const char* field;
     } cases[] = {
-        {1, 7, "all week"}, {2, 1, "all week"}, {7, 6, "all week"}, {4, 3, "all week"},
-        {2, 6, "Mon - Fri"}, {7, 1, "Sat - Sun"}, {6, 2, "Fri - Mon"},
-        {3, 3, "Tue"},      {1, 1, "Sun"},      {7, 7, "Sat"},
+        {1, 7, "all week"},  {2, 1, "all week"},  {7, 6, "all week"},  {4, 3, "all week"},
+        {2, 6, "Mon - Fri"}, {7, 1, "Sat - Sun"}, {6, 2, "Fri - Mon"}, {3, 3, "Tue"},
+        {1, 1, "Sun"},       {7, 7, "Sat"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Render(5, c.start, c.end, 0, 1440, false, 0),
@@ -59,7 +61,7 @@ TEST(Render, WindowForms) {
     } cases[] = {
         {0, 1440, "all day"},         {0, 1439, "all day"},         {0, 0, "all day"},
         {480, 479, "all day"},        {600, 600, "all day"},        {1440, 1440, "24:00 - 24:00"},
-        {1440, 0, "24:00 - 00:00"},         {480, 1020, "08:00 - 17:00"}, {1320, 360, "22:00 - 06:00"},
+        {1440, 0, "24:00 - 00:00"},   {480, 1020, "08:00 - 17:00"}, {1320, 360, "22:00 - 06:00"},
         {780, 1440, "13:00 - 24:00"}, {0, 24, "00:00 - 00:24"},     {0, 480, "00:00 - 08:00"},
         {1, 1439, "00:01 - 23:59"},
     };
@@ -76,9 +78,8 @@ TEST(Render, GMTForms) {
         int offset;
         const char* field;
     } cases[] = {
-        {0, "GMT"},          {120, "GMT+02:00"}, {-330, "GMT-05:30"},
-        {780, "GMT+13:00"},  {-720, "GMT-12:00"}, {1, "GMT+00:01"},
-        {-1, "GMT-00:01"},
+        {0, "GMT"},          {120, "GMT+02:00"}, {-330, "GMT-05:30"}, {780, "GMT+13:00"},
+        {-720, "GMT-12:00"}, {1, "GMT+00:01"},   {-1, "GMT-00:01"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Render(5, 2, 2, 0, 1440, true, c.offset),
@@ -102,7 +103,8 @@ TEST(Render, WholeTexts) {
 }
 
 TEST(Render, TheBiasAndTheOffsetDoNotMoveWhatIsShown) {
-    EXPECT_EQ(Render(5, 2, 6, 480, 1020, true, 120, -600), Render(5, 2, 6, 480, 1020, true, 120, 0));
+    EXPECT_EQ(Render(5, 2, 6, 480, 1020, true, 120, -600),
+              Render(5, 2, 6, 480, 1020, true, 120, 0));
     EXPECT_EQ(Render(5, 2, 6, 480, 1020, true, -700, 0),
               "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT-11:40");
 }
