@@ -35,9 +35,19 @@ CataloguePatterns::CataloguePatterns() noexcept
     dayNameWidth = widthDigit >= '0' && widthDigit <= '9' ? widthDigit - '0' : 0;
 }
 
+// The list is a few dozen characters: a plain loop beats the general search's calls.
 std::size_t CataloguePatterns::FindDay(std::string_view token) const noexcept {
-    const std::size_t at = dayList.find(token);
-    return at == std::string_view::npos || dayNameWidth == 0 ? 0 : at / dayNameWidth + 1;
+    const std::size_t n = token.size();
+    for (std::size_t at = 0; dayNameWidth != 0 && n != 0 && n <= dayList.size() - at; ++at) {
+        std::size_t i = 0;
+        while (i < n && dayList[at + i] == token[i]) {
+            ++i;
+        }
+        if (i == n) {
+            return at / dayNameWidth + 1;
+        }
+    }
+    return 0;
 }
 
 const CataloguePatterns& Patterns() noexcept {

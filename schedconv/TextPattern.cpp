@@ -202,7 +202,7 @@ const char* DigitPair(unsigned value) {
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    return kPairs + 2 * value;
+    return kPairs + 2 * static_cast<std::size_t>(value);
 }
 
 // The decimal digits of a magnitude, ending at `end`; returns the first.
@@ -243,7 +243,9 @@ bool Pattern::Prepare(std::string_view text) noexcept {
         if (length > kLiteralRoom - literals) {
             return false;
         }
-        std::memcpy(m_Literals + literals, text.data() + p, length);
+        if (length != 0) {
+            std::memcpy(m_Literals + literals, text.data() + p, length);
+        }
         piece.offset = static_cast<std::uint16_t>(literals);
         piece.length = static_cast<std::uint16_t>(length);
         piece.blankEnd = length != 0 && IsSpace(text[percent - 1]);
@@ -365,7 +367,7 @@ void TextWriter::Append(std::string_view text) {
 namespace {
 
 // A conversion with flags, a width or a precision, as printf writes it.
-char* WriteFormatted(char* at, const Pattern::Piece& piece, const Arg* arg) {
+char* WriteFormatted(char* at, const Pattern::Piece& piece, const Arg& arg) {
     const char conversion = piece.conversion;
     const bool hasPrecision = piece.precision >= 0;
     const std::size_t precision = hasPrecision ? static_cast<std::size_t>(piece.precision) : 0;
@@ -375,10 +377,8 @@ char* WriteFormatted(char* at, const Pattern::Piece& piece, const Arg* arg) {
     std::size_t bodyLength = 1;
     char sign = '\0';
     std::size_t zeros = 0;
-    if (arg == nullptr) {
-        return at;
-    } else if (conversion == 'd' && arg->kind == Arg::Kind::kInteger) {
-        const int value = arg->integer;
+    if (conversion == 'd' && arg.kind == Arg::Kind::kInteger) {
+        const int value = arg.integer;
         const std::uint32_t magnitude =
             value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
         char* const digitsEnd = digits + sizeof digits;
@@ -396,11 +396,11 @@ char* WriteFormatted(char* at, const Pattern::Piece& piece, const Arg* arg) {
         } else if ((piece.flags & (Pattern::kZero | Pattern::kLeft)) == Pattern::kZero) {
             zeros = piece.width > signAndDigits ? piece.width - signAndDigits : 0;
         }
-    } else if (conversion == 's' && arg->kind == Arg::Kind::kText) {
-        body = arg->text.data();
-        bodyLength = hasPrecision && precision < arg->text.size() ? precision : arg->text.size();
-    } else if (conversion == 'c' && arg->kind == Arg::Kind::kCharacter) {
-        digits[0] = static_cast<char>(arg->integer);
+    } else if (conversion == 's' && arg.kind == Arg::Kind::kText) {
+        body = arg.text.data();
+        bodyLength = hasPrecision && precision < arg.text.size() ? precision : arg.text.size();
+    } else if (conversion == 'c' && arg.kind == Arg::Kind::kCharacter) {
+        digits[0] = static_cast<char>(arg.integer);
     } else {
         return at;
     }
@@ -477,7 +477,7 @@ void TextWriter::Format(const Pattern& pattern, const Arg* args, std::size_t cou
         } else if (piece.op == Op::kCharacter && arg->kind == Arg::Kind::kCharacter) {
             *at++ = static_cast<char>(value);
         } else if (piece.op == Op::kFormatted || piece.op == Op::kTwoDigits) {
-            at = WriteFormatted(at, piece, arg);
+            at = WriteFormatted(at, piece, *arg);
         }
     }
     Commit(at);
