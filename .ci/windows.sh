@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source .ci/install-missing.sh
-install_missing cmake ninja-build g++-mingw-w64-x86-64 googletest wine wine64 tzdata
+install_missing cmake ninja-build g++-mingw-w64-x86-64 googletest wine wine64 tzdata nlohmann-json3-dev
 
 export WINEDEBUG=-all
 wine_dir="$(mktemp -d)"

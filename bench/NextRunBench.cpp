@@ -1,6 +1,9 @@
 // Next runs: one and 100 successive, in a fixed offset and in the local zone, from a Monday
 // morning and from a Friday afternoon (the weekend to cross), beside libical's iterator for
-// the same rule. Each reports its heap allocations per iteration ("allocs/op").
+// the same rule; the first call after a change of zone; the previous run and whether a window
+// is open, alike; next runs in a zone of
+// a POSIX rule whose clock changes a day apart. Each reports its heap allocations per
+// iteration ("allocs/op").
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -75,6 +78,23 @@ void BM_NextRunAfterZoneChange(benchmark::State& state) {
 }
 BENCHMARK(BM_NextRunAfterZoneChange);
 
+// The first call in a zone the thread has not used lately: more zones in turn than are
+// remembered.
+void BM_NextRunInANewZone(benchmark::State& state) {
+    const CSchedConv schedule = Schedule(false);
+    const char* zones[] = {"Europe/Berlin", "Europe/Paris",  "Europe/Rome", "Europe/Madrid",
+                           "Europe/Vienna", "Europe/Prague", "Europe/Oslo", "Europe/Warsaw"};
+    unsigned i = 0;
+    for (auto _ : state) {
+        setenv("TZ", zones[i++ % 8], 1);
+        std::time_t next = 0;
+        benchmark::DoNotOptimize(schedule.GetNextRun(kMondayMorning, next));
+        benchmark::DoNotOptimize(next);
+    }
+    UseLocalZone();
+}
+BENCHMARK(BM_NextRunInANewZone);
+
 void BM_NextRun100(benchmark::State& state) {
     const bool fixed = state.range(0) != 0;
     if (!fixed) {
@@ -96,6 +116,60 @@ void BM_NextRun100(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRuns);
 }
 BENCHMARK(BM_NextRun100)->ArgsProduct({{1, 0}, {0, 1}});
+
+void BM_PrevRun(benchmark::State& state) {
+    const bool fixed = state.range(0) != 0;
+    if (!fixed) {
+        UseLocalZone();
+    }
+    const CSchedConv schedule = Schedule(fixed);
+    const std::time_t from = Start(state);
+    Label(state);
+    const AllocationReport report(state);
+    for (auto _ : state) {
+        std::time_t prev = 0;
+        benchmark::DoNotOptimize(schedule.GetPrevRun(from, prev));
+        benchmark::DoNotOptimize(prev);
+    }
+}
+BENCHMARK(BM_PrevRun)->ArgsProduct({{1, 0}, {0, 1}});
+
+void BM_IsActive(benchmark::State& state) {
+    const bool fixed = state.range(0) != 0;
+    if (!fixed) {
+        UseLocalZone();
+    }
+    const CSchedConv schedule = Schedule(fixed);
+    const std::time_t at = Start(state);
+    Label(state);
+    const AllocationReport report(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(schedule.IsActive(at));
+    }
+}
+BENCHMARK(BM_IsActive)->ArgsProduct({{1, 0}, {0, 1}});
+
+// 100 successive runs of a whole-day schedule in a zone whose summer lasts one day (days 100
+// and 101 of 2024 are 9 and 10 April), from the Monday before.
+void BM_NextRun100PosixRule(benchmark::State& state) {
+    setenv("TZ", "AAA0BBB,J100/0,J101/0", 1);
+    tzset();
+    const CSchedConv schedule(60, scMonday, scSunday, 0, 1440, false, 0, 0);
+    const std::time_t from = 1712534400;  // 2024-04-08 00:00 UTC
+    {
+        const AllocationReport report(state);
+        for (auto _ : state) {
+            std::time_t t = from;
+            for (int i = 0; i < kRuns; ++i) {
+                schedule.GetNextRun(t, t);
+            }
+            benchmark::DoNotOptimize(t);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRuns);
+    UseLocalZone();
+}
+BENCHMARK(BM_NextRun100PosixRule);
 
 #if SCHEDCONV_HAVE_LIBICAL
 // The same rule for libical, from the same starts (floating times: no zone).

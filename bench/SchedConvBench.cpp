@@ -1,6 +1,8 @@
 // The library's operations on fixed inputs: reading texts of each shape the renderer writes
 // and texts refused at each check, rendering, the text constructor, the local-time readout
 // and copying. Each reports its heap allocations per operation.
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -131,7 +133,36 @@ void BM_GetStringWithCapacity(benchmark::State& state, CSchedConv record) {
 BENCHMARK_CAPTURE(BM_GetStringWithCapacity, example, ExampleRecord());
 BENCHMARK_CAPTURE(BM_GetStringWithCapacity, invalid_record, CSchedConv());
 
-void BM_TextConstructor(benchmark::State& state) {
+// The constructor takes the system's bias, so the zone is fixed for the run: TZ unset (the
+// machine's zone file) or a zone named in TZ. The zone in force before is put back after.
+class ZoneForRun {
+public:
+    explicit ZoneForRun(const char* tz) {
+        if (const char* before = std::getenv("TZ")) {
+            m_Before = before;
+            m_HadZone = true;
+        }
+        Set(tz);
+    }
+    ~ZoneForRun() { Set(m_HadZone ? m_Before.c_str() : nullptr); }
+    ZoneForRun(const ZoneForRun&) = delete;
+    ZoneForRun& operator=(const ZoneForRun&) = delete;
+
+private:
+    static void Set(const char* tz) {
+        if (tz != nullptr) {
+            setenv("TZ", tz, 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    std::string m_Before;
+    bool m_HadZone = false;
+};
+
+void BM_TextConstructor(benchmark::State& state, const char* tz) {
+    const ZoneForRun zone(tz);
     const char* text = kExample;
     const AllocationReport report(state);
     for (auto _ : state) {
@@ -140,7 +171,8 @@ void BM_TextConstructor(benchmark::State& state) {
         benchmark::DoNotOptimize(record);
     }
 }
-BENCHMARK(BM_TextConstructor);
+BENCHMARK_CAPTURE(BM_TextConstructor, tz_unset, nullptr);
+BENCHMARK_CAPTURE(BM_TextConstructor, tz_utc, "UTC");
 
 void BM_GetSchedule(benchmark::State& state, bool localTime) {
     CSchedConv record = ExampleRecord();

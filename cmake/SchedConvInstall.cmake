@@ -1,6 +1,6 @@
-# Install rules: the public headers, both shared libraries, the tool, a CMake package
-# (find_package(SchedConv CONFIG) gives SchedConv::schedconv and SchedConv::quarnlog) and a
-# pkg-config file, schedconv.pc.
+# Install rules: the public headers, both shared libraries, the tool with its manual page and
+# bash completion, a CMake package (find_package(SchedConv CONFIG) gives SchedConv::schedconv
+# and SchedConv::quarnlog) and a pkg-config file, schedconv.pc.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -8,6 +8,8 @@ set(SCHEDCONV_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/SchedConv" CACHE S
     "Where the CMake package files are installed, below the prefix")
 
 install(FILES "${PROJECT_SOURCE_DIR}/schedconv/SchedConv.h"
+              "${PROJECT_SOURCE_DIR}/interop/Interop.h"
+              "${PROJECT_BINARY_DIR}/include/schedconv/Version.h"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/schedconv")
 install(FILES "${PROJECT_SOURCE_DIR}/quarnlog/QuarnLog.h"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/quarnlog")
@@ -22,6 +24,11 @@ if(TARGET schedconv_tool)
   file(RELATIVE_PATH tool_to_libdir "/${CMAKE_INSTALL_BINDIR}" "/${CMAKE_INSTALL_LIBDIR}")
   set_target_properties(schedconv_tool PROPERTIES INSTALL_RPATH "$ORIGIN/${tool_to_libdir}")
   install(TARGETS schedconv_tool RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  install(FILES "${PROJECT_SOURCE_DIR}/tools/man/schedconv.1"
+          DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES "${PROJECT_SOURCE_DIR}/tools/completion/schedconv.bash"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions"
+          RENAME schedconv)
 endif()
 
 install(EXPORT SchedConvTargets

@@ -8,6 +8,18 @@ if(WIN32)
   enable_language(RC)
 endif()
 
+# The language level and symbol visibility the libraries are built with, set on each target so
+# that they hold whatever project the library is built in.
+function(schedconv_library_defaults target)
+  target_compile_features(${target} PUBLIC cxx_std_17)
+  set_target_properties(${target} PROPERTIES
+    CXX_STANDARD 17
+    CXX_STANDARD_REQUIRED ON
+    CXX_EXTENSIONS OFF
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
 function(schedconv_add_library target catalogue)
   set(source_dir "${PROJECT_SOURCE_DIR}")
   set(catalogue_file "${source_dir}/catalogue/lang/${catalogue}.def")
@@ -42,7 +54,22 @@ function(schedconv_add_library target catalogue)
       "${source_dir}/catalogue/Catalogue.cpp")
   endif()
 
+  # Public headers kept outside schedconv/, and the generated version header, are staged where
+  # hosts find them, beside SchedConv.h: #include <schedconv/Interop.h> works alike in the
+  # build and installed trees.
+  set(staged_include_dir "${PROJECT_BINARY_DIR}/include")
+  configure_file("${source_dir}/interop/Interop.h" "${staged_include_dir}/schedconv/Interop.h"
+                 COPYONLY)
+  configure_file("${source_dir}/schedconv/Version.h.in"
+                 "${staged_include_dir}/schedconv/Version.h" @ONLY)
+
   add_library(${target}_objects OBJECT
+    "${source_dir}/interop/Export.cpp"
+    "${source_dir}/interop/Import.cpp"
+    "${source_dir}/interop/CronRules.cpp"
+    "${source_dir}/interop/ScheduleFit.cpp"
+    "${source_dir}/interop/SystemdRules.cpp"
+    "${source_dir}/interop/WeekRuns.cpp"
     "${source_dir}/schedconv/CataloguePatterns.cpp"
     "${source_dir}/schedconv/SchedConv.cpp"
     "${source_dir}/schedconv/Runs.cpp"
@@ -52,19 +79,24 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/platform/LocalZone.cpp"
     ${platform_sources})
   target_include_directories(${target}_objects PUBLIC
-    "$<BUILD_INTERFACE:${source_dir}>")
+    "$<BUILD_INTERFACE:${source_dir}>"
+    "$<BUILD_INTERFACE:${staged_include_dir}>")
   target_compile_definitions(${target}_objects
     PUBLIC SCHEDCONV_BUILDING
     PRIVATE $<$<COMPILE_LANGUAGE:CXX>:SCHEDCONV_CATALOGUE_SOURCE="${catalogue_file}">)
   target_link_libraries(${target}_objects PUBLIC quarnlog_headers)
+  schedconv_library_defaults(${target}_objects)
+  set_target_properties(${target}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
   schedconv_warnings(${target}_objects)
 
   add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
   add_library(SchedConv::${target} ALIAS ${target})
   target_include_directories(${target} PUBLIC
     "$<BUILD_INTERFACE:${source_dir}>"
+    "$<BUILD_INTERFACE:${staged_include_dir}>"
     "$<INSTALL_INTERFACE:include>")
   target_link_libraries(${target} PUBLIC quarnlog)
+  schedconv_library_defaults(${target})
   set_target_properties(${target} PROPERTIES
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR}

@@ -1,7 +1,8 @@
-// Offsets read from the system's zone data, remembered per thread as spans of instants over which
-// the offset is known not to change. Two readings of the same offset less than kChangeGap apart
-// prove it constant between them, since the offset cannot change twice in that time; a span is
-// only ever the hull of such readings.
+// Offsets read from the system's zone data, remembered per thread as one span of instants over
+// which every change of the offset is known. The span grows by readings at most kChangeGap
+// apart: two such readings of the same offset prove it constant between them, since it cannot
+// change twice in that time, and two of different offsets hold exactly one change, found by
+// bisection. So every answer is exact, and a call reads the zone data a bounded number of times.
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -15,138 +16,216 @@ namespace {
 
 constexpr std::int64_t kSecondsPerHour = 3600;
 // The zone data's offset changes are at least this far apart.
-constexpr std::int64_t kChangeGap = 72 * kSecondsPerHour;
-// Any offset lies within this reach of UTC; twice the reach stays below kChangeGap, so an
-// interval of that length holds one change at most.
+constexpr std::int64_t kChangeGap = kSecondsPerHour;
+// Any offset lies within this reach of UTC, so the instants that show a wall time lie within
+// it of that wall time.
 constexpr std::int64_t kOffsetReach = 26 * kSecondsPerHour;
+// A span is extended towards a query at most this far; a query beyond starts a new span.
+constexpr std::int64_t kStretch = 8 * 24 * kSecondsPerHour;
 
-constexpr int kSpanCount = 16;
+// More than the changes within twice the reach, so that growing the span for one conversion
+// never drops a change that the conversion needs.
+constexpr int kSegmentCount = 64;
+static_assert(kSegmentCount > 2 * kOffsetReach / kChangeGap + 2, "too few segments");
 constexpr std::size_t kKeySize = 256;
 
-struct OffsetSpan {
-    std::int64_t first;  // inclusive
-    std::int64_t last;   // inclusive
+struct Segment {
+    std::int64_t begin;  // the offset is in force from here until the next segment begins
     std::int64_t east;
 };
 
 // What one thread knows of one zone. Trivial, so that it needs no construction per thread.
 struct ZoneMemo {
-    bool keyed;         // the key below names the zone the spans belong to
+    bool keyed;         // the key below names the zone the span belongs to
     bool unsetTZ;       // the key is "TZ not set"
     char tz[kKeySize];  // the value of TZ
-    int count;
-    int nextVictim;
-    OffsetSpan spans[kSpanCount];
+    int count;          // segments of the span, ascending; none: nothing is known
+    std::int64_t last;  // the span's last instant; its first is segments[0].begin
+    Segment segments[kSegmentCount];
 };
 
-thread_local ZoneMemo t_memo;
+// The zones a thread has used most recently, so that a host that switches between a few zones
+// keeps what it learnt of each; t_current is the one of the current TZ.
+constexpr int kZoneCount = 4;
+thread_local ZoneMemo t_memos[kZoneCount];
+thread_local int t_nextVictim;
+thread_local ZoneMemo* t_current;
 
-bool MemoMatches(const char* tz) {
-    if (!t_memo.keyed) {
+bool MemoMatches(const ZoneMemo& memo, const char* tz) {
+    if (!memo.keyed) {
         return false;
     }
     if (tz == nullptr) {
-        return t_memo.unsetTZ;
+        return memo.unsetTZ;
     }
-    return !t_memo.unsetTZ && std::strcmp(t_memo.tz, tz) == 0;
+    return !memo.unsetTZ && std::strcmp(memo.tz, tz) == 0;
 }
 
-void ResetMemo(const char* tz) {
-    t_memo.count = 0;
-    t_memo.nextVictim = 0;
-    t_memo.unsetTZ = tz == nullptr;
-    // A zone named by a longer TZ than the key holds is not remembered: keyed stays false and
-    // every query reads the C library.
-    t_memo.keyed = tz == nullptr || std::strlen(tz) < kKeySize;
-    if (t_memo.keyed && tz != nullptr) {
-        std::strcpy(t_memo.tz, tz);
-    }
-}
-
-bool Recall(std::int64_t instant, std::int64_t& east) {
-    for (int i = 0; i < t_memo.count; ++i) {
-        const OffsetSpan& span = t_memo.spans[i];
-        if (instant >= span.first && instant <= span.last) {
-            east = span.east;
-            return true;
-        }
-    }
-    return false;
-}
-
-// Adds a reading, merged with every span of the same offset that lies less than kChangeGap
-// away from it.
-void Remember(std::int64_t instant, std::int64_t east) {
-    if (!t_memo.keyed) {
+// A zone named by a longer TZ than the key holds is known only for the life of one LocalZone:
+// keyed stays false, so the next one starts afresh.
+void SelectMemo(const char* tz) {
+    if (t_current != nullptr && MemoMatches(*t_current, tz)) {
         return;
     }
-    OffsetSpan merged{instant, instant, east};
-    for (int i = 0; i < t_memo.count;) {
-        const OffsetSpan& span = t_memo.spans[i];
-        const bool near =
-            span.first - merged.last < kChangeGap && merged.first - span.last < kChangeGap;
-        if (span.east == east && near) {
-            merged.first = span.first < merged.first ? span.first : merged.first;
-            merged.last = span.last > merged.last ? span.last : merged.last;
-            t_memo.spans[i] = t_memo.spans[--t_memo.count];
-            i = 0;  // the wider span may now reach others
-        } else {
-            ++i;
+    for (ZoneMemo& memo : t_memos) {
+        if (MemoMatches(memo, tz)) {
+            t_current = &memo;
+            return;
         }
     }
-    if (t_memo.count < kSpanCount) {
-        t_memo.spans[t_memo.count++] = merged;
-    } else {
-        t_memo.spans[t_memo.nextVictim] = merged;
-        t_memo.nextVictim = (t_memo.nextVictim + 1) % kSpanCount;
+    t_current = &t_memos[t_nextVictim];
+    t_nextVictim = (t_nextVictim + 1) % kZoneCount;
+    t_current->count = 0;
+    t_current->unsetTZ = tz == nullptr;
+    t_current->keyed = tz == nullptr || std::strlen(tz) < kKeySize;
+    if (t_current->keyed && tz != nullptr) {
+        std::strcpy(t_current->tz, tz);
     }
 }
 
-// The first instant in (before, last] with the offset found at `last`, where `before` has
-// another offset: the moment of the one change between them.
-bool FindChange(LocalZone& zone, std::int64_t before, std::int64_t last, std::int64_t eastBefore,
+bool Read(std::int64_t instant, std::int64_t& east) {
+    if (instant < std::numeric_limits<std::time_t>::min() ||
+        instant > std::numeric_limits<std::time_t>::max()) {
+        return false;
+    }
+    if (!LocalOffsetAt(static_cast<std::time_t>(instant), east)) {
+        return false;
+    }
+    return east >= -kOffsetReach && east <= kOffsetReach;  // beyond what conversions allow for
+}
+
+bool StartSpan(std::int64_t instant) {
+    t_current->count = 0;
+    std::int64_t east = 0;
+    if (!Read(instant, east)) {
+        return false;
+    }
+    t_current->segments[0] = {instant, east};
+    t_current->count = 1;
+    t_current->last = instant;
+    return true;
+}
+
+// The first instant in (before, after] that does not read `eastBefore`, where `after` does not
+// and the two are at most kChangeGap apart: the moment of the one change between them.
+bool FindChange(std::int64_t before, std::int64_t after, std::int64_t eastBefore,
                 std::int64_t& change) {
-    while (last - before > 1) {
-        const std::int64_t middle = before + (last - before) / 2;
+    while (after - before > 1) {
+        const std::int64_t middle = before + (after - before) / 2;
         std::int64_t east = 0;
-        if (!zone.OffsetAt(middle, east)) {
+        if (!Read(middle, east)) {
             return false;
         }
         if (east == eastBefore) {
             before = middle;
         } else {
-            last = middle;
+            after = middle;
         }
     }
-    change = last;
+    change = after;
     return true;
+}
+
+bool GrowForward(std::int64_t to) {
+    while (t_current->last < to) {
+        const std::int64_t step =
+            to - t_current->last > kChangeGap ? t_current->last + kChangeGap : to;
+        const std::int64_t eastBefore = t_current->segments[t_current->count - 1].east;
+        std::int64_t east = 0;
+        std::int64_t change = 0;
+        if (!Read(step, east)) {
+            return false;
+        }
+        if (east != eastBefore) {
+            if (!FindChange(t_current->last, step, eastBefore, change)) {
+                return false;
+            }
+            if (t_current->count == kSegmentCount) {  // the earliest change is forgotten
+                std::memmove(&t_current->segments[0], &t_current->segments[1],
+                             sizeof(Segment) * (kSegmentCount - 1));
+                --t_current->count;
+            }
+            t_current->segments[t_current->count++] = {change, east};
+        }
+        t_current->last = step;
+    }
+    return true;
+}
+
+bool GrowBackward(std::int64_t to) {
+    while (t_current->segments[0].begin > to) {
+        const std::int64_t first = t_current->segments[0].begin;
+        const std::int64_t step = first - to > kChangeGap ? first - kChangeGap : to;
+        std::int64_t east = 0;
+        std::int64_t change = 0;
+        if (!Read(step, east)) {
+            return false;
+        }
+        if (east == t_current->segments[0].east) {
+            t_current->segments[0].begin = step;
+            continue;
+        }
+        if (!FindChange(step, first, east, change)) {
+            return false;
+        }
+        if (t_current->count == kSegmentCount) {  // the latest change is forgotten
+            --t_current->count;
+            t_current->last = t_current->segments[t_current->count].begin - 1;
+        }
+        std::memmove(&t_current->segments[1], &t_current->segments[0],
+                     sizeof(Segment) * t_current->count);
+        ++t_current->count;
+        t_current->segments[1].begin = change;
+        t_current->segments[0] = {step, east};
+    }
+    return true;
+}
+
+// Makes the span hold [first, last], of at most twice the reach.
+bool Cover(std::int64_t first, std::int64_t last) {
+    if (t_current->count > 0 && first >= t_current->segments[0].begin && last <= t_current->last) {
+        return true;
+    }
+    if (t_current->count == 0 || first > t_current->last + kStretch ||
+        last < t_current->segments[0].begin - kStretch) {
+        if (!StartSpan(first)) {
+            return false;
+        }
+    }
+    return GrowBackward(first) && GrowForward(last);
+}
+
+// The segment in force at an instant of the span.
+int SegmentAt(std::int64_t instant) {
+    int low = 0;
+    int high = t_current->count - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (t_current->segments[middle].begin <= instant) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low;
+}
+
+std::int64_t SegmentEnd(int i) {
+    return i + 1 < t_current->count ? t_current->segments[i + 1].begin : t_current->last + 1;
 }
 
 }  // namespace
 
 LocalZone::LocalZone() {
     RefreshLocalZone();
-    const char* tz = std::getenv("TZ");
-    if (!MemoMatches(tz)) {
-        ResetMemo(tz);
-    }
+    SelectMemo(std::getenv("TZ"));
 }
 
 bool LocalZone::OffsetAt(std::int64_t instant, std::int64_t& eastSeconds) {
-    if (Recall(instant, eastSeconds)) {
-        return true;
-    }
-    if (instant < std::numeric_limits<std::time_t>::min() ||
-        instant > std::numeric_limits<std::time_t>::max()) {
+    if (!Cover(instant, instant)) {
         return false;
     }
-    if (!LocalOffsetAt(static_cast<std::time_t>(instant), eastSeconds)) {
-        return false;
-    }
-    if (eastSeconds < -kOffsetReach || eastSeconds > kOffsetReach) {
-        return false;  // beyond what the conversions below allow for
-    }
-    Remember(instant, eastSeconds);
+    eastSeconds = t_current->segments[SegmentAt(instant)].east;
     return true;
 }
 
@@ -159,34 +238,54 @@ bool LocalZone::ToWall(std::int64_t instant, std::int64_t& wall) {
     return true;
 }
 
-bool LocalZone::FromWall(std::int64_t wall, std::int64_t& instant) {
-    // Every instant that shows the wall time lies within the reach of it, and the clock
-    // changes at most once in that interval.
-    const std::int64_t first = wall - kOffsetReach;
-    const std::int64_t last = wall + kOffsetReach;
-    std::int64_t eastFirst = 0;
-    std::int64_t eastLast = 0;
-    if (!OffsetAt(first, eastFirst) || !OffsetAt(last, eastLast)) {
+bool LocalZone::HighestWallUpTo(std::int64_t instant, std::int64_t& wall) {
+    // Earlier instants show less than the clock shows at the instant.
+    const std::int64_t first = instant - 2 * kOffsetReach;
+    if (!Cover(first, instant)) {
         return false;
     }
-    if (eastFirst == eastLast) {
-        instant = wall - eastFirst;
-        return true;
-    }
-    std::int64_t change = 0;
-    if (!FindChange(*this, first, last, eastFirst, change)) {
-        return false;
-    }
-    const std::int64_t before = wall - eastFirst;  // shows the wall time if before the change
-    const std::int64_t after = wall - eastLast;    // shows it if from the change on
-    if (before < change) {
-        instant = before;
-    } else if (after >= change) {
-        instant = after;
-    } else {
-        instant = change;  // skipped: the clock jumped past the wall time at the change
+    const int lastSegment = SegmentAt(instant);
+    wall = instant + t_current->segments[lastSegment].east;
+    for (int i = SegmentAt(first); i < lastSegment; ++i) {
+        const std::int64_t shown = SegmentEnd(i) - 1 + t_current->segments[i].east;
+        wall = shown > wall ? shown : wall;
     }
     return true;
+}
+
+bool LocalZone::FromWall(std::int64_t wall, std::int64_t& instant) {
+    // Every instant that shows the wall time lies within the reach of it: before that the
+    // clock shows less, and at its end more. The span grows forward only until an instant
+    // shows it.
+    const std::int64_t first = wall - kOffsetReach;
+    const std::int64_t last = wall + kOffsetReach;
+    if (!Cover(first, first)) {
+        return false;
+    }
+    std::int64_t from = first;
+    for (;;) {
+        for (int i = SegmentAt(from); i < t_current->count; ++i) {
+            // The first instant of the segment, from `from` on, whose offset shows the wall time.
+            const std::int64_t begin =
+                t_current->segments[i].begin > from ? t_current->segments[i].begin : from;
+            const std::int64_t showing = wall - t_current->segments[i].east;
+            const std::int64_t candidate = showing > begin ? showing : begin;
+            if (candidate < SegmentEnd(i)) {
+                instant = candidate;
+                return true;
+            }
+        }
+        if (t_current->last >= last) {
+            instant = last;
+            return true;
+        }
+        from = t_current->last + 1;
+        const std::int64_t step =
+            last - t_current->last > kChangeGap ? t_current->last + kChangeGap : last;
+        if (!GrowForward(step)) {
+            return false;
+        }
+    }
 }
 
 }  // namespace schedconv::platform

@@ -6,8 +6,9 @@
 //
 // The zone's offsets are remembered per thread, keyed by the value of TZ, so that a caller that
 // asks again near the same dates costs no further conversions. Both rest on one property of
-// the zone data: its offset changes at least three days apart (so it is in every zone of the
-// tz database since 1800, the closest pair being four days apart).
+// the zone data: its offset changes at least an hour apart (as in every zone of the tz
+// database, and in any POSIX rule whose summer lasts an hour or more), each offset within 26
+// hours of UTC. Changes may be a day apart, several in a week, at any second, by any amount.
 #ifndef SCHEDCONV_PLATFORM_LOCALZONE_H
 #define SCHEDCONV_PLATFORM_LOCALZONE_H
 
@@ -24,6 +25,9 @@ public:
     bool OffsetAt(std::int64_t instant, std::int64_t& eastSeconds);
     // The wall time that the clock shows at the instant.
     bool ToWall(std::int64_t instant, std::int64_t& wall);
+    // The highest wall time the clock has shown up to the instant, the instant included: more
+    // than it shows then where the clock was set back.
+    bool HighestWallUpTo(std::int64_t instant, std::int64_t& wall);
     // The first instant at which the clock shows the wall time or a later one: the only
     // instant that shows it; the first of two where the clock was set back; the end of the
     // skipped hour where it was set forward.

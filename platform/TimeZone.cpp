@@ -4,17 +4,52 @@
 
 namespace schedconv::platform {
 
-ZoneInformation QuerySystemTimeZone();  // one per operating system
-
 namespace {
+
 std::atomic<TimeZoneQuery> g_replacement{nullptr};
+// Counts replacements, so that an answer remembered from an earlier query is not reused.
+std::atomic<unsigned> g_generation{0};
+
+// The last answer on this thread and what it depends on: the query, the second it was given
+// for and the zone setting. Kept per thread, so no thread waits for or sees another's.
+struct RememberedZone {
+    bool valid;
+    unsigned generation;
+    std::time_t second;
+    ZoneSetting setting;
+    ZoneInformation answer;
+};
+
+thread_local RememberedZone t_remembered{};
+
 }  // namespace
 
+// The query's answer depends only on the clock's second, the zone setting and the zone data
+// it reads itself: within one second and one setting it is asked once. The zone data is thus
+// read at most a second later than a fresh query would read it (a changed zone file included).
 ZoneInformation QueryTimeZone() {
+    const unsigned generation = g_generation.load();
     const TimeZoneQuery replacement = g_replacement.load();
-    return replacement != nullptr ? replacement() : QuerySystemTimeZone();
+    const std::time_t now = std::time(nullptr);
+    RememberedZone& remembered = t_remembered;
+    if (remembered.valid && remembered.generation == generation && remembered.second == now &&
+        ZoneSettingHolds(remembered.setting)) {
+        return remembered.answer;
+    }
+    const bool taken = TakeZoneSetting(remembered.setting);
+    const ZoneInformation answer = replacement != nullptr ? replacement() : QuerySystemTimeZone();
+    // An answer is kept only for the second in which it was surely given.
+    remembered.valid = taken && std::time(nullptr) == now;
+    remembered.generation = generation;
+    remembered.second = now;
+    remembered.answer = answer;
+    return answer;
 }
 
-TimeZoneQuery ReplaceTimeZoneQuery(TimeZoneQuery query) { return g_replacement.exchange(query); }
+TimeZoneQuery ReplaceTimeZoneQuery(TimeZoneQuery query) {
+    const TimeZoneQuery previous = g_replacement.exchange(query);
+    g_generation.fetch_add(1);
+    return previous;
+}
 
 }  // namespace schedconv::platform

@@ -3,6 +3,7 @@
 #ifndef SCHEDCONV_PLATFORM_TIMEZONE_H
 #define SCHEDCONV_PLATFORM_TIMEZONE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 
@@ -23,9 +24,32 @@ struct ZoneInformation {
     int daylightBias;
 };
 
+// The zone now, as a fresh QuerySystemTimeZone would give it: each thread asks again when
+// the clock's second or the zone setting (TZ) changes, so a changed zone file is seen within
+// a second.
+ZoneInformation QueryTimeZone();
+
 // Asks the operating system now (on Windows GetTimeZoneInformation; on POSIX the C library's
 // zone data, honouring TZ).
-ZoneInformation QueryTimeZone();
+ZoneInformation QuerySystemTimeZone();
+
+// What the system's query reads from the process's environment, taken at one moment: on
+// POSIX the value of TZ, checked cheaply (the environment's entries by address, TZ's by its
+// text); on Windows nothing, as the system's query does not read TZ.
+struct ZoneSetting {
+    static constexpr std::size_t kMaxEntries = 128;
+    static constexpr std::size_t kMaxValue = 128;
+    char** environment;
+    std::size_t entries;  // the closing null pointer not counted
+    char* entry[kMaxEntries + 1];
+    const char* value;  // TZ's value, inside its entry; nullptr when TZ is not set
+    char valueText[kMaxValue];
+};
+
+// Takes the setting now; false when it is too large to be kept (the caller then asks again).
+bool TakeZoneSetting(ZoneSetting& setting);
+// Whether the setting taken is still the process's.
+bool ZoneSettingHolds(const ZoneSetting& setting);
 
 // The local zone with its rules at every date, for the run calculation: takes up a changed
 // zone (TZ), and gives the offset east of UTC in seconds in force at an instant.
@@ -33,6 +57,8 @@ void RefreshLocalZone();
 bool LocalOffsetAt(std::time_t instant, std::int64_t& eastSeconds);
 
 // Tests replace the query; nullptr restores the system's. Returns the previous replacement.
+// QueryTimeZone asks a replacement as it asks the system's: again after each replacement, and
+// when the second or TZ changes.
 using TimeZoneQuery = ZoneInformation (*)();
 TimeZoneQuery ReplaceTimeZoneQuery(TimeZoneQuery query);
 

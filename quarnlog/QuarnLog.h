@@ -39,13 +39,21 @@ protected:
     ~CQuarnLogIfs() = default;
 };
 
-// The process's log object, or nullptr when none is installed. A non-null result is one
-// acquisition: the object stays alive until the matching DeleteQuarnLogInstance.
+// All three may be called at any phase of the process: static initialisation and destruction,
+// and from thread_local destructors as a thread ends.
+//
+// The process's log object, or nullptr when none is installed or too many acquisitions taken
+// across changes of the object are still open (16 on this thread, 64 objects in the process).
+// A non-null result is one acquisition: the object stays alive until the matching
+// DeleteQuarnLogInstance.
 QUARNLOG_API CQuarnLogIfs* GetQuarnLogInstance();
 // Ends the calling thread's most recent acquisition; does nothing when it holds none.
 QUARNLOG_API void DeleteQuarnLogInstance();
 // Host: installs log (nullptr removes it) and returns the previous object once no other
-// thread holds it any more, so the host may then destroy it.
+// thread holds it, so the host may then destroy it. It waits only when the calling thread
+// holds no acquisition, so setters never deadlock. nullptr means nothing to destroy: there
+// was no previous object, it is log, it was installed again while this call waited, or it
+// is still held elsewhere while the caller holds an acquisition (then keep it alive).
 QUARNLOG_API CQuarnLogIfs* SetQuarnLogInstance(CQuarnLogIfs* log);
 
 // The stock log object: writes each record as one line,
@@ -56,7 +64,9 @@ public:
     explicit CQuarnStreamLog(std::FILE* stream = nullptr, int threshold = 0);
     CQuarnStreamLog(const CQuarnStreamLog&) = delete;
     CQuarnStreamLog& operator=(const CQuarnStreamLog&) = delete;
-    ~CQuarnStreamLog() = default;
+    // Removes itself if still installed, once no other thread holds it: later reports are
+    // dropped.
+    ~CQuarnStreamLog();
 
     void SetThreshold(int severity) override;
     int GetThreshold() const override;

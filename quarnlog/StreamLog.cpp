@@ -6,6 +6,7 @@
 #include <string>
 
 #include "quarnlog/QuarnLog.h"
+#include "quarnlog/Withdraw.h"
 
 namespace {
 
@@ -29,9 +30,19 @@ const char* SeverityName(int severity) {
 CQuarnStreamLog::CQuarnStreamLog(std::FILE* stream, int threshold)
     : m_Stream(stream), m_Threshold(threshold) {}
 
-void CQuarnStreamLog::SetThreshold(int severity) { m_Threshold.store(severity); }
+// A host may leave its stock log installed to the end of the process; reports raised after
+// the log is destroyed then find no log object instead of a destroyed one.
+CQuarnStreamLog::~CQuarnStreamLog() {
+    quarnlog::Withdraw(this);
+}
 
-int CQuarnStreamLog::GetThreshold() const { return m_Threshold.load(); }
+void CQuarnStreamLog::SetThreshold(int severity) {
+    m_Threshold.store(severity);
+}
+
+int CQuarnStreamLog::GetThreshold() const {
+    return m_Threshold.load();
+}
 
 void CQuarnStreamLog::Flush() {
     std::lock_guard<std::mutex> lock(m_Write);

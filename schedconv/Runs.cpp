@@ -20,6 +20,8 @@ constexpr std::int64_t kEpochWeekDay = 4;
 // Days searched from the day of the given instant: a run day comes within a week, and its
 // window may be empty (skipped by a change of the clock), so two weeks.
 constexpr std::int64_t kDaysSearched = 2 * rules::kDaysPerWeek + 1;
+// Days by which the clock can be set back at most: offsets lie within 26 hours of UTC.
+constexpr std::int64_t kDaysOfSetBack = 3;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     const std::int64_t q = a / b;
@@ -32,8 +34,8 @@ std::int64_t FloorMod(std::int64_t a, std::int64_t b) {
 
 // The schedule's days and daily window in seconds, from a valid record.
 struct Windows {
-    std::int64_t start;   // opening wall time after midnight
-    std::int64_t length;  // wall-clock length, 0 to one day
+    std::int64_t start;   // opening wall time after midnight; one day is the next midnight
+    std::int64_t length;  // wall-clock length, up to one day
     std::int64_t freq;
     int firstDay;  // 0 = Sunday
     int dayCount;  // 1 to 7
@@ -44,15 +46,22 @@ struct Windows {
     }
 };
 
+// The window as the record's text reads back: a window shown as "all day" runs from midnight
+// to midnight whatever its stored start, and every other window is open for some time.
 Windows WindowsOf(int freq, int startDay, int endDay, int startMin, int endMin) {
+    int start = startMin;
     int length = endMin - startMin;
     if (rules::IsWholeDay(startMin, endMin)) {
+        start = 0;
         length = rules::kMinutesPerDay;
     } else if (length <= 0) {
         length += rules::kMinutesPerDay;
+        if (length <= 0) {
+            length = rules::kMinutesPerDay;  // 24:00 - 00:00
+        }
     }
     Windows w{};
-    w.start = startMin * kSecondsPerMinute;
+    w.start = start * kSecondsPerMinute;
     w.length = length * kSecondsPerMinute;
     w.freq = freq * kSecondsPerMinute;
     w.firstDay = startDay - 1;
@@ -67,6 +76,9 @@ struct FixedZone {
     bool ToWall(std::int64_t instant, std::int64_t& wall) const {
         wall = instant + east;
         return true;
+    }
+    bool HighestWallUpTo(std::int64_t instant, std::int64_t& wall) const {
+        return ToWall(instant, wall);
     }
     bool FromWall(std::int64_t wall, std::int64_t& instant) const {
         instant = wall - east;
@@ -125,15 +137,16 @@ bool FindNext(const Windows& w, Zone& zone, std::int64_t after, std::int64_t& ne
 
 template <class Zone>
 bool FindPrev(const Windows& w, Zone& zone, std::int64_t before, std::int64_t& prev) {
+    // A window opens before `before` when the clock has shown its opening by then: where the
+    // clock was set back, the opening of a later day than the one it shows then.
     std::int64_t wall = 0;
-    if (!zone.ToWall(before, wall)) {
+    if (!zone.HighestWallUpTo(before - 1, wall)) {
         return false;
     }
-    // Where the clock is set back over midnight, the next day's window may open before.
-    const std::int64_t today = FloorDiv(wall, kSecondsPerDay);
+    const std::int64_t latest = FloorDiv(wall, kSecondsPerDay);
     bool found = false;
     std::int64_t best = 0;
-    for (std::int64_t day = today + 1; day >= today - kDaysSearched; --day) {
+    for (std::int64_t day = latest; day >= latest - kDaysSearched; --day) {
         if (!w.IsRunDay(day)) {
             continue;
         }
@@ -167,11 +180,23 @@ bool FindActive(const Windows& w, Zone& zone, std::int64_t at) {
     if (!zone.ToWall(at, wall)) {
         return false;
     }
+    // Windows that close after `at` are those of the day before the clock's day on; the first
+    // that opens after `at` ends the search, as later ones open later still. Where the clock
+    // was set back, a later day's window may have opened already, up to the reach of a change.
     const std::int64_t today = FloorDiv(wall, kSecondsPerDay);
-    for (std::int64_t day = today - 1; day <= today + 1; ++day) {
+    for (std::int64_t day = today - 1; day <= today + kDaysOfSetBack; ++day) {
         std::int64_t open = 0;
         std::int64_t close = 0;
-        if (w.IsRunDay(day) && WindowOf(w, zone, day, open, close) && open <= at && at < close) {
+        if (!w.IsRunDay(day)) {
+            continue;
+        }
+        if (!WindowOf(w, zone, day, open, close)) {
+            return false;
+        }
+        if (open > at) {
+            return false;
+        }
+        if (at < close) {
             return true;
         }
     }

@@ -217,6 +217,11 @@ void CSchedConv::GetSchedule(int& frequency, scWeekDay& startDay, scWeekDay& end
 // ---------------------------------------------------------------------------------------------
 // Rendering
 
+bool CSchedConv::IsValid() const {
+    return rules::IsValidRecord(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin, m_GMT_Time,
+                                m_GMT_Min);
+}
+
 void CSchedConv::GetString(std::string& text) const {
     [[maybe_unused]] const schedconv::module::OwnModuleContext context;
     const schedconv::text::CataloguePatterns& texts = schedconv::text::Patterns();

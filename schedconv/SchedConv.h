@@ -15,6 +15,8 @@
 //
 // Out-of-range values given to a setter, and texts that cannot be read, raise one assertion
 // report each in the host's log service (<quarnlog/QuarnLog.h>); the value is stored anyway.
+//
+// The library's version is SCHEDCONV_VERSION_MAJOR, _MINOR and _PATCH (<schedconv/Version.h>).
 #ifndef SCHEDCONV_SCHEDCONV_H
 #define SCHEDCONV_SCHEDCONV_H
 
@@ -22,6 +24,8 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+
+#include <schedconv/Version.h>
 
 #if defined(SCHEDCONV_STATIC)
 #define SCHEDCONV_API
@@ -123,6 +127,10 @@ public:
     void GetSchedule(int& frequency, scWeekDay& startDay, scWeekDay& endDay, int& startMin,
                      int& endMin, bool bLocalTime) const;
 
+    // Whether every field is set and in range: exactly when GetString writes a schedule text
+    // rather than "Invalid schedule data", and when the schedule has runs.
+    bool IsValid() const;
+
     // Replaces text with the schedule text, such as
     // "Every 1:30 hour(s), Sat - Sun, 22:00 - 06:00, GMT-05:30", or with
     // "Invalid schedule data" when any field is unset or out of range. Never fails.
@@ -136,18 +144,22 @@ public:
     // The same, and also says which check refused the text and where.
     int SetString(const char* text, CSchedConvParseResult& result);
 
-    // Runs. On every day of the schedule's zone whose week day is in the day range, a window
-    // opens at the start minute and closes at the end minute, on the next day when the end is
-    // not after the start; an all-day window (as the text shows it) lasts a whole day. The
-    // schedule runs when a window opens and then every interval of elapsed time while it is
-    // open: runs lie in [open, close), each instant at most once. The zone is the fixed offset
-    // when the GMT flag is set, else the machine's local zone (TZ honoured) with its
-    // daylight-saving rules at each date, not the stored bias. A window that opens or closes
-    // at a local time skipped by a change of the clock does so at the end of the skipped
-    // hour, one at a time that occurs twice at its first occurrence. An invalid record (one
-    // rendered as "Invalid schedule data") has no runs. Times are seconds since the epoch;
-    // all three answer false for times beyond 2^50 s from the epoch (some 35 million years)
-    // or that the C library cannot convert to local time.
+    // Runs. On every day D of the schedule's zone whose week day is in the day range, a window
+    // opens. One that the text shows as "all day" opens at 00:00 of D and closes at the next
+    // midnight, whatever the stored start minute. Any other opens at the start minute of D
+    // (24:00 being 00:00 of D + 1) and stays open for end - start minutes of the clock when
+    // that is positive, else for that plus 1440, else (24:00 - 00:00) for 1440. So a record
+    // runs exactly as the record its text reads back as, and every valid record has runs.
+    // Lengths are the clock's: a whole-day window on a day whose clock is moved by an hour
+    // lasts 23 or 25 hours of elapsed time. The schedule runs when a window opens and then
+    // every interval of elapsed time while it is open: runs lie in [open, close), each instant
+    // at most once. The zone is the fixed offset when the GMT flag is set, else the machine's
+    // local zone (TZ honoured) with its daylight-saving rules at each date, not the stored
+    // bias. A window that opens or closes at a local time skipped by a change of the clock
+    // does so at the end of the skipped hour, one at a time that occurs twice at its first
+    // occurrence. An invalid record (one rendered as "Invalid schedule data") has no runs.
+    // Times are seconds since the epoch; all three answer false for times beyond 2^50 s from
+    // the epoch (some 35 million years) or that the C library cannot convert to local time.
     //
     // Example: "Every 30 minute(s), Mon - Fri, 08:00 - 17:00, GMT+01:00" runs at 07:00,
     // 07:30, ..., 15:30 UTC on week days; GetNextRun(t, next) from a Monday 15:30 UTC gives

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "JsonText.h"
 #include "Utf8.h"
 
 namespace schedconv::tool {
@@ -57,7 +58,56 @@ Displayed Display(std::string_view text) {
     return shown;
 }
 
+bool g_JsonErrors = false;
+
 }  // namespace
+
+void SetJsonErrors(bool json) {
+    g_JsonErrors = json;
+}
+
+bool JsonErrors() {
+    return g_JsonErrors;
+}
+
+void ReportError(std::string_view message, std::string_view check, std::size_t column) {
+    if (!g_JsonErrors) {
+        std::fprintf(stderr, "schedconv: %.*s\n", static_cast<int>(message.size()), message.data());
+        return;
+    }
+    WriteJsonLine({{"error",
+                    {{"message", message},
+                     {"check", check},
+                     {"column", column != 0 ? nlohmann::json(column) : nlohmann::json()}}}});
+}
+
+const char* CheckName(scParseCheck check) {
+    switch (check) {
+        case scParseOK:
+            return "ok";
+        case scInvalidTextCheck:
+            return "invalid-text";
+        case scFirstDelimiterCheck:
+            return "first-delimiter";
+        case scIntervalCheck:
+            return "interval";
+        case scSecondDelimiterCheck:
+            return "second-delimiter";
+        case scDayFieldCheck:
+            return "day-field";
+        case scDayNameWidthCheck:
+            return "day-name-width";
+        case scStartDayCheck:
+            return "start-day";
+        case scEndDayCheck:
+            return "end-day";
+        case scWindowCheck:
+            return "window";
+        case scGMTFieldCheck:
+            return "gmt-field";
+    }
+    return "unknown-check";
+}
 
 std::string Printable(std::string_view text) {
     return Display(text).text;
@@ -105,15 +155,21 @@ std::string DescribeRefusal(std::string_view text, const CSchedConvParseResult& 
 }
 
 std::string_view Headline(const TextProblem& problem) {
-    return problem.kind == TextProblem::Kind::kRefused
-               ? "cannot read the schedule text"
-               : "the schedule text holds values out of range";
+    switch (problem.kind) {
+        case TextProblem::Kind::kRefused:
+            return "cannot read the schedule text";
+        case TextProblem::Kind::kOutOfRange:
+            return "the schedule text holds values out of range";
+        case TextProblem::Kind::kNotCanonical:
+            break;
+    }
+    return "the schedule text is not as the library writes it";
 }
 
 void WriteExcerpt(std::FILE* out, std::string_view text, const TextProblem& problem) {
     const Displayed shown = Display(text);
     std::fprintf(out, "  %s\n", shown.text.c_str());
-    if (problem.kind != TextProblem::Kind::kRefused) {
+    if (problem.kind == TextProblem::Kind::kOutOfRange) {
         return;
     }
     const std::size_t first = problem.offset < text.size() ? problem.offset : text.size();
@@ -128,7 +184,7 @@ void WriteExcerpt(std::FILE* out, std::string_view text, const TextProblem& prob
 }
 
 std::size_t ProblemColumn(const TextProblem& problem) {
-    return problem.kind == TextProblem::Kind::kRefused ? problem.offset + 1 : 1;
+    return problem.kind == TextProblem::Kind::kOutOfRange ? 1 : problem.offset + 1;
 }
 
 }  // namespace schedconv::tool

@@ -6,6 +6,12 @@
 //     Every 5 minute(s), Mon - Fry, all day
 //                              ^~~
 //
+// With --json the same goes to standard output as one JSON object,
+//
+//   {"error": {"message": "...", "check": "start-day", "column": 26}}
+//
+// and the exit status is the same.
+//
 // Texts are shown with control characters and bytes that are not UTF-8 escaped (\t, \x1b),
 // so nothing in a text can drive the terminal.
 #ifndef SCHEDCONV_TOOLS_DIAGNOSTICS_H
@@ -22,15 +28,28 @@ namespace schedconv::tool {
 
 struct TextProblem {
     enum class Kind {
-        kRefused,     // the library could not read the text
-        kOutOfRange,  // read, but values lie outside their ranges
+        kRefused,       // the library could not read the text
+        kOutOfRange,    // read, but values lie outside their ranges
+        kNotCanonical,  // read and valid, but not as the library writes it
     };
     Kind kind = Kind::kRefused;
+    const char* check = "";  // a short name of what failed, such as "start-day"
     std::string message;
-    // The part of the text at fault, in bytes; only for refused texts.
+    // The part of the text at fault, in bytes; not for values out of range.
     std::size_t offset = 0;
     std::size_t length = 0;
 };
+
+// Errors of this run go to standard output as JSON (from --json), else to standard error.
+void SetJsonErrors(bool json);
+bool JsonErrors();
+
+// Reports an error: "schedconv: MESSAGE" on standard error, or the JSON error object with
+// `check` and `column` (0 for none, written as null).
+void ReportError(std::string_view message, std::string_view check, std::size_t column = 0);
+
+// The short name of a check of the library's reading, such as "start-day".
+const char* CheckName(scParseCheck check);
 
 // The message for a text the library refused, naming what the failed check expected.
 std::string DescribeRefusal(std::string_view text, const CSchedConvParseResult& result);
@@ -43,7 +62,7 @@ std::string QuotedPart(std::string_view part);
 // "cannot read the schedule text" or "the schedule text holds values out of range".
 std::string_view Headline(const TextProblem& problem);
 
-// Writes the text indented by two blanks and, for a refused text, the caret line.
+// Writes the text indented by two blanks and, but for values out of range, the caret line.
 void WriteExcerpt(std::FILE* out, std::string_view text, const TextProblem& problem);
 
 // The 1-based byte column of the part at fault (1 for values out of range).

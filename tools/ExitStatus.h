@@ -9,6 +9,11 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitBadInput = 1;
 // Unknown verb or option, a missing or malformed argument, a file that cannot be read.
 constexpr int kExitUsage = 2;
+// `active`: no window is open at the instant.
+constexpr int kExitClosed = 3;
+// Standard output, or a file being written, could not be written in full (a full disk, a
+// closed pipe): what was printed is incomplete, whatever the verb found.
+constexpr int kExitOutputLost = 4;
 
 }  // namespace schedconv::tool
 

@@ -1,6 +1,8 @@
 // schedconv: reads, writes and checks schedule texts with the SchedConv library.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "ExitStatus.h"
 #include "Reading.h"
 #include "Verb.h"
+#include "Zone.h"
 
 #ifndef SCHEDCONV_TOOL_VERSION
 #define SCHEDCONV_TOOL_VERSION "unknown"
@@ -20,7 +23,21 @@ namespace {
 
 using namespace schedconv::tool;
 
-const Verb* const kVerbs[] = {&ShowVerb(), &MakeVerb(), &CheckVerb(), &NextVerb()};
+const Verb* const kVerbs[] = {&ShowVerb(), &MakeVerb(), &CheckVerb(), &FormatVerb(),
+                              &NextVerb(), &PrevVerb(), &ActiveVerb(), &ImportVerb()};
+
+// The options every verb takes, printed after each verb's own help.
+const char kCommonOptions[] =
+    "\n"
+    "Every verb also takes:\n"
+    "  --tz ZONE     run in ZONE, as with TZ=ZONE: a zone name such as Europe/Berlin or a\n"
+    "                POSIX rule such as CET-1CEST,M3.5.0,M10.5.0/3; an unknown zone is a\n"
+    "                usage error\n"
+    "  --verbose     also pass the library's assertion reports to standard error\n"
+    "  -h, --help    print this help\n"
+    "\n"
+    "Exit status: 0 success, 1 bad input, 2 usage error, 4 output lost (not written in\n"
+    "full); see schedconv(1).\n";
 
 const Verb* FindVerb(const char* name) {
     for (const Verb* verb : kVerbs) {
@@ -48,10 +65,15 @@ void PrintToolHelp() {
         "\n"
         "Run 'schedconv VERB --help' for a verb's options. --verbose passes the library's\n"
         "assertion reports to standard error.\n"
-        "Exit status: 0 success, 1 bad input, 2 usage error.\n");
+        "Exit status: 0 success, 1 bad input, 2 usage error, 3 no window open (active), 4 the\n"
+        "output could not be written in full.\n");
 }
 
 int UsageFailure(const std::string& message, const char* usage, const char* verb) {
+    if (JsonErrors()) {
+        ReportError(message, "usage");
+        return kExitUsage;
+    }
     std::fprintf(stderr, "schedconv: %s\nUsage: %s\nTry 'schedconv %s%s--help'.\n", message.c_str(),
                  usage, verb, *verb != '\0' ? " " : "");
     return kExitUsage;
@@ -90,7 +112,8 @@ int Run(int argc, char** argv) {
         return UsageFailure("missing verb", kToolUsage, "");
     }
     const char* name = argv[first];
-    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "help") == 0) {
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0 ||
+        std::strcmp(name, "help") == 0) {
         PrintToolHelp();
         return kExitSuccess;
     }
@@ -102,12 +125,17 @@ int Run(int argc, char** argv) {
     if (verb == nullptr) {
         return UsageFailure("unknown verb " + QuotedPart(name), kToolUsage, "");
     }
+    SetJsonErrors(MentionsFlag(argc, argv, first + 1, verb->options, "--json"));
     try {
         const Arguments arguments = ParseArguments(argc, argv, first + 1, verb->options);
         if (arguments.Has("--help")) {
-            std::printf("Usage: %s\n\n%s", verb->usage, verb->help);
+            std::printf("Usage: %s\n\n%s%s", verb->usage, verb->help, kCommonOptions);
             return kExitSuccess;
         }
+        if (const std::string* zone = arguments.Value("--tz")) {
+            UseZone(*zone);
+        }
+        tzset();
         const VerboseLog log(verbose || arguments.Has("--verbose"));
         return verb->run(arguments);
     } catch (const UsageError& error) {
@@ -115,18 +143,32 @@ int Run(int argc, char** argv) {
     }
 }
 
+// Flushes and closes standard output. A failed write at the buffer's edge leaves only the
+// stream's error flag behind, so that counts as much as a failed flush or close. Gives the
+// reason when output was lost: the error number, or 0 when it is not known.
+bool OutputComplete(int& reason) {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const bool clean = std::ferror(stdout) == 0;
+    const bool closed = std::fclose(stdout) == 0;
+    reason = errno;
+    return flushed && clean && closed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    int status = kExitUsage;
     try {
-        const int status = Run(argc, argv);
-        if (std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "schedconv: cannot write the output\n");
-            return kExitUsage;
-        }
-        return status;
+        status = Run(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "schedconv: %s\n", error.what());
-        return kExitUsage;
     }
+    int reason = 0;
+    if (!OutputComplete(reason)) {
+        std::fprintf(stderr, "schedconv: cannot write the output%s%s\n", reason != 0 ? ": " : "",
+                     reason != 0 ? std::strerror(reason) : "");
+        return kExitOutputLost;
+    }
+    return status;
 }

@@ -34,7 +34,7 @@ int RunMake(const Arguments& arguments) {
 
     const CSchedConv record(freq, static_cast<scWeekDay>(startDay), static_cast<scWeekDay>(endDay),
                             startMin, endMin, gmt != nullptr, gmtMin, scSystemBias);
-    if (!IsInRange(record)) {
+    if (!record.IsValid()) {
         std::fprintf(stderr, "schedconv: cannot make a schedule: %s\n",
                      DescribeRangeProblems(record).c_str());
         return kExitBadInput;
@@ -61,7 +61,6 @@ const Verb& MakeVerb() {
         "                     midnight, 22:00-06:00), or all-day\n"
         "  --gmt OFFSET       the schedule's zone as an offset east of GMT, +02:00, -05:30\n"
         "                     or 0 (-12:00 to +13:00); without it the schedule is in local time\n"
-        "  --verbose          also pass the library's assertion reports to standard error\n"
         "\n"
         "A value out of range is reported with exit status 1; a value in no known form is a\n"
         "usage error (exit status 2).\n",

@@ -19,6 +19,18 @@ const std::string* Arguments::Value(const std::string& option) const {
     return found == values.end() ? nullptr : &found->second;
 }
 
+bool MentionsFlag(int argc, char** argv, int first, const OptionSpec& spec, const char* flag) {
+    if (!Contains(spec.flags, flag)) {
+        return false;
+    }
+    for (int i = first; i < argc && std::string(argv[i]) != "--"; ++i) {
+        if (std::string(argv[i]) == flag) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Arguments ParseArguments(int argc, char** argv, int first, const OptionSpec& spec) {
     Arguments arguments;
     bool optionsEnded = false;
@@ -32,8 +44,13 @@ Arguments ParseArguments(int argc, char** argv, int first, const OptionSpec& spe
             optionsEnded = true;
             continue;
         }
-        const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
+        // A short option may have its value attached: -n5.
+        const bool attached = argument[1] != '-' && argument.size() > 2 && argument[2] != '=' &&
+                              Contains(spec.valued, argument.substr(0, 2));
+        const std::size_t equals = attached ? std::string::npos : argument.find('=');
+        const std::string name = argument == "-h" ? "--help"
+                                 : attached       ? argument.substr(0, 2)
+                                                  : argument.substr(0, equals);
         if (name == "--help" || name == "--verbose" || Contains(spec.flags, name)) {
             if (equals != std::string::npos) {
                 throw UsageError("option " + name + " takes no value");
@@ -41,11 +58,13 @@ Arguments ParseArguments(int argc, char** argv, int first, const OptionSpec& spe
             arguments.flags.insert(name);
             continue;
         }
-        if (!Contains(spec.valued, name)) {
+        if (name != "--tz" && !Contains(spec.valued, name)) {
             throw UsageError("unknown option " + QuotedPart(argument));
         }
         std::string value;
-        if (equals != std::string::npos) {
+        if (attached) {
+            value = argument.substr(2);
+        } else if (equals != std::string::npos) {
             value = argument.substr(equals + 1);
         } else if (i + 1 < argc) {
             value = argv[++i];

@@ -1,6 +1,8 @@
-// The command line of one verb: options with a value ("--every 90", "--every=90"), flags
+// The command line of one verb: options with a value ("--every 90", "--every=90", "-n 5",
+// "-n5", "-n=5"), flags
 // ("--json") and positional arguments. "--" ends the options; "-" alone is positional.
-// Every verb also takes --help and --verbose.
+// Every verb also takes --help (or -h), --verbose and --tz ZONE; the tool's main program
+// acts on them.
 #ifndef SCHEDCONV_TOOLS_OPTIONS_H
 #define SCHEDCONV_TOOLS_OPTIONS_H
 
@@ -35,6 +37,10 @@ struct Arguments {
     // The option's value, or nullptr when it was not given.
     const std::string* Value(const std::string& option) const;
 };
+
+// Whether the verb takes `flag` and argv[first] to argv[argc - 1] name it before any "--":
+// so that a command line that cannot be read is still reported in the form asked for.
+bool MentionsFlag(int argc, char** argv, int first, const OptionSpec& spec, const char* flag);
 
 // Reads argv[first] to argv[argc - 1]. Throws UsageError for an unknown option, a missing
 // value, an option given twice, or too few or too many positional arguments (not checked

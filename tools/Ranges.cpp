@@ -1,13 +1,21 @@
 #include "Ranges.h"
 
 #include "Words.h"
-#include "schedconv/RecordRules.h"
 
 namespace schedconv::tool {
 
 namespace {
 
-namespace rules = schedconv::rules;
+// The ranges that SchedConv.h states for each field, to say which values are at fault;
+// whether a record is valid is always the library's answer.
+constexpr int kMinFreq = 1;
+constexpr int kMaxFreq = 10080;
+constexpr int kMinDay = 1;
+constexpr int kMaxDay = 7;
+constexpr int kMinMinute = 0;
+constexpr int kMaxMinute = 1440;
+constexpr int kMinGMT = -720;
+constexpr int kMaxGMT = 780;
 
 void Add(std::string& out, const std::string& problem) {
     if (!out.empty()) {
@@ -17,14 +25,14 @@ void Add(std::string& out, const std::string& problem) {
 }
 
 void CheckDay(std::string& out, const char* which, int day) {
-    if (day < rules::kMinDay || day > rules::kMaxDay) {
+    if (day < kMinDay || day > kMaxDay) {
         Add(out, std::string("the ") + which + " day is " + std::to_string(day) +
                      ", expected 1 (Sunday) to 7 (Saturday)");
     }
 }
 
 void CheckMinute(std::string& out, const char* which, int minute) {
-    if (minute < rules::kMinMinute || minute > rules::kMaxMinute) {
+    if (minute < kMinMinute || minute > kMaxMinute) {
         Add(out, std::string("the window ") + which + " at " + ClockTime(minute) + " (minute " +
                      std::to_string(minute) + "), expected 00:00 to 24:00");
     }
@@ -32,16 +40,10 @@ void CheckMinute(std::string& out, const char* which, int minute) {
 
 }  // namespace
 
-bool IsInRange(const CSchedConv& record) {
-    return rules::IsValidRecord(record.GetFreq(), record.GetStartDay(false),
-                                record.GetEndDay(false), record.GetStartMin(false),
-                                record.GetEndMin(false), record.IsGMT_Time(), record.GetGMT_Min());
-}
-
 std::string DescribeRangeProblems(const CSchedConv& record) {
     std::string out;
     const int freq = record.GetFreq();
-    if (freq < rules::kMinFreq || freq > rules::kMaxFreq) {
+    if (freq < kMinFreq || freq > kMaxFreq) {
         Add(out,
             "the interval is " + std::to_string(freq) + " minutes, expected 1 to 10080 (one week)");
     }
@@ -50,9 +52,12 @@ std::string DescribeRangeProblems(const CSchedConv& record) {
     CheckMinute(out, "starts", record.GetStartMin(false));
     CheckMinute(out, "ends", record.GetEndMin(false));
     const int gmt = record.GetGMT_Min();
-    if (record.IsGMT_Time() && (gmt < rules::kMinGMT || gmt > rules::kMaxGMT)) {
+    if (record.IsGMT_Time() && (gmt < kMinGMT || gmt > kMaxGMT)) {
         Add(out, "the GMT offset is " + SignedClock(gmt) + " (" + std::to_string(gmt) +
                      " minutes), expected -12:00 to +13:00");
+    }
+    if (out.empty() && !record.IsValid()) {
+        out = "the schedule is not valid";
     }
     return out;
 }

@@ -8,10 +8,7 @@
 
 namespace schedconv::tool {
 
-// Complete and in range: GetString renders it as a schedule text.
-bool IsInRange(const CSchedConv& record);
-
-// Each value outside its range with the range, joined by "; "; empty when all are in range.
+// For a record that is not valid: each value outside its range with the range, joined by "; ".
 std::string DescribeRangeProblems(const CSchedConv& record);
 
 }  // namespace schedconv::tool

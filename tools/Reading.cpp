@@ -7,31 +7,60 @@
 
 namespace schedconv::tool {
 
-std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& record) {
+TextProblem NulProblem(std::size_t offset) {
+    TextProblem problem;
+    problem.check = "nul-byte";
+    problem.message = "the text holds a NUL byte";
+    problem.offset = offset;
+    problem.length = 1;
+    return problem;
+}
+
+TextProblem RefusalProblem(std::string_view text, const CSchedConvParseResult& result) {
+    TextProblem problem;
+    problem.check = CheckName(result.m_Check);
+    problem.message = DescribeRefusal(text, result);
+    problem.offset = result.m_Offset;
+    problem.length = result.m_Length;
+    return problem;
+}
+
+TextProblem RangeProblem(const CSchedConv& record) {
+    TextProblem problem;
+    problem.kind = TextProblem::Kind::kOutOfRange;
+    problem.check = "out-of-range";
+    problem.message = DescribeRangeProblems(record);
+    return problem;
+}
+
+namespace {
+
+// `terminated` holds the bytes of `text` and a NUL after them.
+std::optional<TextProblem> ReadTerminated(std::string_view text, const char* terminated,
+                                          CSchedConv& record) {
     const std::size_t nul = text.find('\0');
     if (nul != std::string_view::npos) {
-        TextProblem problem;
-        problem.message = "the text holds a NUL byte";
-        problem.offset = nul;
-        problem.length = 1;
-        return problem;
+        return NulProblem(nul);
     }
-    const std::string terminated(text);
     CSchedConvParseResult result;
-    if (record.SetString(terminated.c_str(), result) != 0) {
-        TextProblem problem;
-        problem.message = DescribeRefusal(text, result);
-        problem.offset = result.m_Offset;
-        problem.length = result.m_Length;
-        return problem;
+    if (record.SetString(terminated, result) != 0) {
+        return RefusalProblem(text, result);
     }
-    if (!IsInRange(record)) {
-        TextProblem problem;
-        problem.kind = TextProblem::Kind::kOutOfRange;
-        problem.message = DescribeRangeProblems(record);
-        return problem;
+    if (!record.IsValid()) {
+        return RangeProblem(record);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& record) {
+    const std::string terminated(text);
+    return ReadTerminated(text, terminated.c_str(), record);
+}
+
+std::optional<TextProblem> ReadSchedule(const std::string& text, CSchedConv& record) {
+    return ReadTerminated(text, text.c_str(), record);
 }
 
 std::string SampleScheduleText() {
@@ -42,6 +71,11 @@ std::string SampleScheduleText() {
 }
 
 void ReportProblem(std::string_view text, const TextProblem& problem) {
+    if (JsonErrors()) {
+        ReportError(std::string(Headline(problem)) + ": " + problem.message, problem.check,
+                    problem.kind == TextProblem::Kind::kOutOfRange ? 0 : ProblemColumn(problem));
+        return;
+    }
     std::fprintf(stderr, "schedconv: %s: %s\n", std::string(Headline(problem)).c_str(),
                  problem.message.c_str());
     WriteExcerpt(stderr, text, problem);

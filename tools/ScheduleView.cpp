@@ -1,14 +1,20 @@
 #include "ScheduleView.h"
 
-#include "Json.h"
 #include "Words.h"
-#include "schedconv/RecordRules.h"
 
 namespace schedconv::tool {
 
 namespace {
 
-namespace rules = schedconv::rules;
+// The range covers the week: its first day follows its last.
+bool IsWholeWeek(int startDay, int endDay) {
+    return endDay % 7 + 1 == startDay;
+}
+
+// The window covers the day: its start follows its end or equals it, 24:00 counting as 00:00.
+bool IsWholeDay(int startMin, int endMin) {
+    return (endMin + 1) % 1440 == startMin || endMin % 1440 == startMin;
+}
 
 std::string Plural(long long count, const char* unit) {
     return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
@@ -37,7 +43,7 @@ std::string DescribeDays(const DaysAndWindow& days) {
         return NamedDay(days.startDay);
     }
     std::string text = NamedDay(days.startDay) + " to " + NamedDay(days.endDay);
-    if (rules::IsWholeWeek(days.startDay, days.endDay)) {
+    if (IsWholeWeek(days.startDay, days.endDay)) {
         text += ", the whole week";
     }
     return text;
@@ -45,21 +51,17 @@ std::string DescribeDays(const DaysAndWindow& days) {
 
 std::string DescribeWindow(const DaysAndWindow& window) {
     std::string text = ClockTime(window.startMin) + " to " + ClockTime(window.endMin);
-    if (rules::IsWholeDay(window.startMin, window.endMin)) {
+    if (IsWholeDay(window.startMin, window.endMin)) {
         text += ", the whole day";
     }
     return text;
 }
 
-void WriteDaysAndWindow(JsonWriter& json, const DaysAndWindow& values) {
-    json.Key("startDay");
-    json.Number(values.startDay);
-    json.Key("endDay");
-    json.Number(values.endDay);
-    json.Key("startMin");
-    json.Number(values.startMin);
-    json.Key("endMin");
-    json.Number(values.endMin);
+nlohmann::json DaysAndWindowJson(const DaysAndWindow& values) {
+    return {{"startDay", values.startDay},
+            {"endDay", values.endDay},
+            {"startMin", values.startMin},
+            {"endMin", values.endMin}};
 }
 
 }  // namespace
@@ -109,31 +111,17 @@ std::string DescribeForPerson(const ScheduleView& view) {
     return out;
 }
 
-std::string DescribeAsJson(const ScheduleView& view) {
-    std::string out;
-    JsonWriter json(out);
-    json.BeginObject();
-    json.Key("text");
-    json.String(view.text);
-    json.Key("freq");
-    json.Number(view.freq);
-    WriteDaysAndWindow(json, view.stored);
-    json.Key("gmtTime");
-    json.Bool(view.gmtTime);
-    json.Key("gmtMin");
-    json.Number(view.gmtMin);
-    json.Key("localBias");
-    json.Number(view.localBias);
-    json.Key("local");
-    if (view.local) {
-        json.BeginObject();
-        WriteDaysAndWindow(json, *view.local);
-        json.EndObject();
-    } else {
-        json.Null();
-    }
-    json.EndObject();
-    return out;
+nlohmann::json DescribeAsJson(const ScheduleView& view) {
+    nlohmann::json json = DaysAndWindowJson(view.stored);
+    json["text"] = view.text;
+    json["freq"] = view.freq;
+    json["gmtTime"] = view.gmtTime;
+    // The library's sentinels mean "none" and are shown as such.
+    json["gmtMin"] = view.gmtTime ? nlohmann::json(view.gmtMin) : nlohmann::json();
+    json["localBias"] =
+        view.localBias != scNoOffset ? nlohmann::json(view.localBias) : nlohmann::json();
+    json["local"] = view.local ? DaysAndWindowJson(*view.local) : nlohmann::json();
+    return json;
 }
 
 }  // namespace schedconv::tool

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <schedconv/SchedConv.h>
+#include <nlohmann/json.hpp>
 
 namespace schedconv::tool {
 
@@ -32,8 +33,9 @@ ScheduleView ViewOf(const CSchedConv& record);
 
 // The view for a person, one "name  value" line each.
 std::string DescribeForPerson(const ScheduleView& view);
-// The view as one JSON object, without a line end.
-std::string DescribeAsJson(const ScheduleView& view);
+// The view as one JSON object: the library's numbers, with null for an offset or bias that
+// the record does not have.
+nlohmann::json DescribeAsJson(const ScheduleView& view);
 
 }  // namespace schedconv::tool
 

@@ -5,6 +5,7 @@
 #include <schedconv/SchedConv.h>
 
 #include "ExitStatus.h"
+#include "JsonText.h"
 #include "Reading.h"
 #include "ScheduleView.h"
 #include "Verb.h"
@@ -22,7 +23,7 @@ int RunShow(const Arguments& arguments) {
     }
     const ScheduleView view = ViewOf(record);
     if (arguments.Has("--json")) {
-        std::printf("%s\n", DescribeAsJson(view).c_str());
+        WriteJsonLine(DescribeAsJson(view));
     } else {
         std::fputs(DescribeForPerson(view).c_str(), stdout);
     }
@@ -43,7 +44,6 @@ const Verb& ShowVerb() {
         "  --json     print the same as one JSON object: the library's numbers (days 1 = Sunday\n"
         "             to 7 = Saturday, minutes after midnight, offsets in minutes), the text\n"
         "             and \"local\" (null without a GMT offset)\n"
-        "  --verbose  also pass the library's assertion reports to standard error\n"
         "\n"
         "A text that cannot be read, or holds values out of range, is reported on standard\n"
         "error with exit status 1.\n",

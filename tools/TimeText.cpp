@@ -84,44 +84,82 @@ bool ReadEpoch(std::string_view digits, std::time_t& at) {
     return true;
 }
 
-// The local wall-clock time as an instant; a time that occurs twice gives the first, one
-// skipped by a change to summer time the instant the C library moves it to.
-bool LocalInstant(const std::tm& wanted, std::time_t& at) {
-    std::tm fields = wanted;
-    fields.tm_isdst = -1;
-    const std::time_t first = std::mktime(&fields);
-    std::tm check{};
-    if (localtime_r(&first, &check) == nullptr) {
-        return false;
-    }
-    if (first == static_cast<std::time_t>(-1) &&
-        (check.tm_year != wanted.tm_year || check.tm_mon != wanted.tm_mon ||
-         check.tm_mday != wanted.tm_mday || check.tm_hour != wanted.tm_hour ||
-         check.tm_min != wanted.tm_min || check.tm_sec != wanted.tm_sec)) {
-        return false;
-    }
-    at = first;
-    // mktime picks either reading of a repeated hour: prefer the earlier one.
-    for (const long long shift : {3600LL, 1800LL}) {
-        const std::time_t earlier = first - static_cast<std::time_t>(shift);
-        std::tm other{};
-        if (localtime_r(&earlier, &other) != nullptr && other.tm_year == check.tm_year &&
-            other.tm_mon == check.tm_mon && other.tm_mday == check.tm_mday &&
-            other.tm_hour == check.tm_hour && other.tm_min == check.tm_min &&
-            other.tm_sec == check.tm_sec) {
-            at = earlier;
-            break;
-        }
-    }
-    return true;
-}
-
 // Seconds east of UTC of the local time `fields` that shows the instant `at`.
 long long OffsetOf(const std::tm& fields, std::time_t at) {
     const long long wall =
         DaysFromCivil(fields.tm_year + 1900LL, fields.tm_mon + 1, fields.tm_mday) * kSecondsPerDay +
         fields.tm_hour * 3600LL + fields.tm_min * 60LL + fields.tm_sec;
     return wall - static_cast<long long>(at);
+}
+
+// The offset east of UTC in seconds at the instant; false when the C library cannot say.
+bool OffsetAt(std::time_t at, long long& offset) {
+    std::tm fields{};
+    if (localtime_r(&at, &fields) == nullptr) {
+        return false;
+    }
+    offset = OffsetOf(fields, at);
+    return true;
+}
+
+// The instant at which the local clock shows `wall` (seconds of a day count as if in UTC).
+// A time that occurs twice gives its first occurrence; one skipped by a change of the clock
+// gives the first instant after the change, the end of the gap.
+bool LocalInstant(long long wall, std::time_t& at) {
+    // Every offset in force within a day or so of the time, hour by hour: a reading of the
+    // wall time lies wall - offset for one of them.
+    constexpr long long kSpan = 27 * 3600;
+    long long offsets[2 * 27 + 1];
+    int count = 0;
+    for (long long probe = wall - kSpan; probe <= wall + kSpan; probe += 3600) {
+        long long offset = 0;
+        if (!OffsetAt(static_cast<std::time_t>(probe), offset)) {
+            return false;
+        }
+        bool seen = false;
+        for (int i = 0; i < count; ++i) {
+            seen = seen || offsets[i] == offset;
+        }
+        if (!seen) {
+            offsets[count++] = offset;
+        }
+    }
+    bool found = false;
+    long long first = 0;
+    long long lowest = wall - offsets[0];
+    long long highest = lowest;
+    for (int i = 0; i < count; ++i) {
+        const long long candidate = wall - offsets[i];
+        lowest = candidate < lowest ? candidate : lowest;
+        highest = candidate > highest ? candidate : highest;
+        long long offset = 0;
+        if (OffsetAt(static_cast<std::time_t>(candidate), offset) && offset == offsets[i] &&
+            (!found || candidate < first)) {
+            found = true;
+            first = candidate;
+        }
+    }
+    if (!found) {
+        // In a gap: the clock jumps over the time somewhere between the readings at the two
+        // extreme offsets. The end of the gap is the first instant with the later offset.
+        long long before = 0;
+        if (!OffsetAt(static_cast<std::time_t>(lowest), before)) {
+            return false;
+        }
+        long long low = lowest;
+        long long high = highest;
+        while (high - low > 1) {
+            const long long middle = low + (high - low) / 2;
+            long long offset = 0;
+            if (!OffsetAt(static_cast<std::time_t>(middle), offset)) {
+                return false;
+            }
+            (offset == before ? low : high) = middle;
+        }
+        first = high;
+    }
+    at = static_cast<std::time_t>(first);
+    return true;
 }
 
 std::string Date(const std::tm& fields) {
@@ -193,14 +231,7 @@ std::time_t ParseInstant(const char* option, std::string_view value) {
     const long long wall =
         DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600LL + minute * 60LL + second;
     if (next == value.size()) {
-        std::tm fields{};
-        fields.tm_year = year - 1900;
-        fields.tm_mon = month - 1;
-        fields.tm_mday = day;
-        fields.tm_hour = hour;
-        fields.tm_min = minute;
-        fields.tm_sec = second;
-        if (!LocalInstant(fields, at)) {
+        if (!LocalInstant(wall, at)) {
             Malformed(option, value);
         }
         return at;
@@ -234,6 +265,11 @@ std::optional<ShownInstant> ShowInstant(std::time_t at) {
     shown.localIso = Date(local) + "T" + Clock(local, true) + Offset(offset, true);
     shown.utcIso = Date(utc) + "T" + Clock(utc, true) + "Z";
     return shown;
+}
+
+nlohmann::json ShownInstantJson(std::time_t at, const ShownInstant& shown) {
+    return {
+        {"epoch", static_cast<long long>(at)}, {"local", shown.localIso}, {"utc", shown.utcIso}};
 }
 
 }  // namespace schedconv::tool

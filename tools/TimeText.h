@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 namespace schedconv::tool {
 
 // "@SECONDS" since the epoch, or "YYYY-MM-DDTHH:MM[:SS]" (a blank may stand for the T) in
@@ -25,6 +27,9 @@ struct ShownInstant {
 
 // Nothing when the C library cannot convert the instant.
 std::optional<ShownInstant> ShowInstant(std::time_t at);
+
+// {"epoch": seconds, "local": localIso, "utc": utcIso}
+nlohmann::json ShownInstantJson(std::time_t at, const ShownInstant& shown);
 
 }  // namespace schedconv::tool
 

@@ -20,7 +20,11 @@ struct Verb {
 const Verb& ShowVerb();
 const Verb& MakeVerb();
 const Verb& CheckVerb();
+const Verb& FormatVerb();
 const Verb& NextVerb();
+const Verb& PrevVerb();
+const Verb& ActiveVerb();
+const Verb& ImportVerb();
 
 }  // namespace schedconv::tool
 

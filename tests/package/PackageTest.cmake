@@ -1,10 +1,12 @@
 # Uses the installed package as a host does. Run with cmake -P and
 #   -DSTEP=install|cmake|pkgconfig  -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=...
-#   -DCXX_COMPILER=... -DCXX_FLAGS=... -DPKG_CONFIG=...
-# install: installs the build tree into WORK_DIR/prefix and runs the installed tool;
+#   -DCXX_COMPILER=... -DCXX_FLAGS=... -DPKG_CONFIG=... -DVERSION=<project version>
+# install: installs the build tree into WORK_DIR/prefix, checks the installed files and the
+# version the installed headers give, and runs the installed tool;
 # cmake: builds examples/ with find_package against it and runs it;
-# pkgconfig: builds examples/ with the flags from schedconv.pc and runs it.
-cmake_minimum_required(VERSION 3.16)
+# pkgconfig: builds examples/ as host.cpp with the README's pkg-config lines, as written there
+# but for the prefix, and runs it.
+cmake_minimum_required(VERSION 3.19)
 
 set(prefix "${WORK_DIR}/prefix")
 set(expected_stored "stored: Every 1:30 hour(s), Mon - Fri, 08:00 - 17:00, GMT+02:00")
@@ -34,8 +36,11 @@ endfunction()
 if(STEP STREQUAL "install")
   file(REMOVE_RECURSE "${WORK_DIR}")
   run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
-  foreach(file IN ITEMS include/schedconv/SchedConv.h include/quarnlog/QuarnLog.h
+  foreach(file IN ITEMS include/schedconv/SchedConv.h include/schedconv/Interop.h
+                        include/schedconv/Version.h include/quarnlog/QuarnLog.h
                         lib/libschedconv.so.1 lib/libquarnlog.so.1 bin/schedconv
+                        share/man/man1/schedconv.1
+                        share/bash-completion/completions/schedconv
                         lib/pkgconfig/schedconv.pc lib/cmake/SchedConv/SchedConvConfig.cmake
                         lib/cmake/SchedConv/SchedConvConfigVersion.cmake)
     if(NOT EXISTS "${prefix}/${file}")
@@ -44,8 +49,27 @@ if(STEP STREQUAL "install")
   endforeach()
   # Only public headers are installed.
   file(GLOB_RECURSE headers RELATIVE "${prefix}/include" "${prefix}/include/*")
-  if(NOT headers STREQUAL "quarnlog/QuarnLog.h;schedconv/SchedConv.h")
+  if(NOT headers STREQUAL
+     "quarnlog/QuarnLog.h;schedconv/Interop.h;schedconv/SchedConv.h;schedconv/Version.h")
     message(FATAL_ERROR "installed headers: ${headers}")
+  endif()
+  # SchedConv.h gives the version the package was built as.
+  string(REPLACE "." ";" version_parts "${VERSION}")
+  list(GET version_parts 0 major)
+  list(GET version_parts 1 minor)
+  list(GET version_parts 2 patch)
+  file(WRITE "${WORK_DIR}/version_check.cpp" "#include <schedconv/SchedConv.h>
+static_assert(SCHEDCONV_VERSION_MAJOR == ${major} && SCHEDCONV_VERSION_MINOR == ${minor} &&
+              SCHEDCONV_VERSION_PATCH == ${patch}, \"installed headers of another version\");
+")
+  separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
+  run("${CXX_COMPILER}" -std=c++17 ${cxx_flags} -fsyntax-only "-I${prefix}/include"
+      "${WORK_DIR}/version_check.cpp")
+  # The installed completion script registers itself for the tool.
+  run(bash -c "source \"$1\" && complete -p schedconv" bash
+      "${prefix}/share/bash-completion/completions/schedconv")
+  if(NOT run_output MATCHES "^complete .* schedconv\n$")
+    message(FATAL_ERROR "the installed completion registers: ${run_output}")
   endif()
   # The installed tool finds the installed libraries by itself.
   run("${prefix}/bin/schedconv" make --every 90 --days Mon-Fri --window 08:00-17:00 --gmt +02:00)
@@ -64,18 +88,42 @@ elseif(STEP STREQUAL "pkgconfig")
   if(NOT PKG_CONFIG)
     message(FATAL_ERROR "pkg-config was not found when the build was configured")
   endif()
-  set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
-  run("${PKG_CONFIG}" --cflags --libs schedconv)
-  string(STRIP "${run_output}" flags)
-  separate_arguments(flags UNIX_COMMAND "${flags}")
-  run("${PKG_CONFIG}" --variable=libdir schedconv)
-  string(STRIP "${run_output}" libdir)
-  separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
-  set(program "${WORK_DIR}/pkgconfig-consumer/schedconv_example")
-  file(MAKE_DIRECTORY "${WORK_DIR}/pkgconfig-consumer")
-  run("${CXX_COMPILER}" -std=c++17 ${cxx_flags} "${SOURCE_DIR}/examples/HostExample.cpp"
-      -o "${program}" ${flags} "-Wl,-rpath,${libdir}")
-  expect_example_output("${program}")
+  # The first sh block after "With pkg-config" in the README's package section.
+  file(READ "${SOURCE_DIR}/README.md" readme)
+  string(FIND "${readme}" "\n## The package\n" section)
+  string(SUBSTRING "${readme}" ${section} -1 readme)
+  string(FIND "${readme}" "\nWith pkg-config" from)
+  string(SUBSTRING "${readme}" ${from} -1 readme)
+  if(section EQUAL -1 OR from EQUAL -1 OR NOT readme MATCHES "\n```sh\n([^`]*)```")
+    message(FATAL_ERROR "no pkg-config lines in the README's package section")
+  endif()
+  string(REPLACE "/opt/schedconv" "${prefix}" recipe "${CMAKE_MATCH_1}")
+
+  # The lines run in a shell as a reader runs them, where `c++` and `pkg-config` are the
+  # compiler and pkg-config the build was configured with, and no library path is set.
+  set(work "${WORK_DIR}/pkgconfig-consumer")
+  file(REMOVE_RECURSE "${work}")
+  file(MAKE_DIRECTORY "${work}/bin")
+  configure_file("${SOURCE_DIR}/examples/HostExample.cpp" "${work}/host.cpp" COPYONLY)
+  file(WRITE "${work}/recipe.sh" "set -e\n${recipe}")
+  file(WRITE "${work}/bin/c++" "#!/bin/sh\nexec \"${CXX_COMPILER}\" ${CXX_FLAGS} \"$@\"\n")
+  file(WRITE "${work}/bin/pkg-config" "#!/bin/sh\nexec \"${PKG_CONFIG}\" \"$@\"\n")
+  file(CHMOD "${work}/bin/c++" "${work}/bin/pkg-config"
+       PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+  set(ENV{PATH} "${work}/bin:$ENV{PATH}")
+  unset(ENV{LD_LIBRARY_PATH})
+  unset(ENV{PKG_CONFIG_PATH})
+  execute_process(COMMAND sh recipe.sh WORKING_DIRECTORY "${work}" RESULT_VARIABLE status
+                  OUTPUT_VARIABLE run_output ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the README's pkg-config lines failed (${status}):\n${recipe}\n${err}")
+  endif()
+  foreach(line IN ITEMS "${expected_local}" "${expected_stored}")
+    string(FIND "${run_output}" "${line}" found)
+    if(found EQUAL -1)
+      message(FATAL_ERROR "the README's program printed\n${run_output}\nwithout the line\n${line}")
+    endif()
+  endforeach()
 else()
   message(FATAL_ERROR "unknown STEP '${STEP}'")
 endif()

@@ -1,7 +1,11 @@
 // The log service: acquisitions, replacing the object while it is in use, and the stock log.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +17,21 @@
 
 namespace {
 
+// Runs a scenario on a thread of its own. One that has not finished in time is deadlocked; its
+// threads can never be joined, so the whole program stops with a message rather than hang.
+void WithinDeadline(const char* scenario, std::function<void()> steps) {
+    std::packaged_task<void()> task(std::move(steps));
+    std::future<void> finished = task.get_future();
+    std::thread runner(std::move(task));
+    if (finished.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        std::fprintf(stderr, "%s: still blocked after 30 s: deadlock\n", scenario);
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    runner.join();
+    finished.get();
+}
+
 TEST(QuarnLog, NoObjectUntilTheHostInstallsOne) {
     EXPECT_EQ(GetQuarnLogInstance(), nullptr);
     DeleteQuarnLogInstance();  // holding nothing: no effect
@@ -21,6 +40,7 @@ TEST(QuarnLog, NoObjectUntilTheHostInstallsOne) {
     CQuarnLogIfs* got = GetQuarnLogInstance();
     EXPECT_EQ(got, &log);
     DeleteQuarnLogInstance();
+    EXPECT_EQ(SetQuarnLogInstance(&log), nullptr);  // still installed: nothing to destroy
     EXPECT_EQ(SetQuarnLogInstance(nullptr), &log);
     EXPECT_EQ(GetQuarnLogInstance(), nullptr);
 }
@@ -62,6 +82,111 @@ TEST(QuarnLog, AReleaseEndsTheAcquisitionOfTheObjectThatThreadGot) {
     DeleteQuarnLogInstance();  // ends the hold on `first`
     std::thread other([] { EXPECT_EQ(SetQuarnLogInstance(nullptr) != nullptr, true); });
     other.join();
+}
+
+// Two threads hold p. One replaces it by q, the host puts p back, the other replaces it by r:
+// neither may wait for the other's acquisition, and neither may be handed p to destroy.
+TEST(QuarnLog, SettersThatHoldAnAcquisitionNeverWaitForEachOther) {
+    CountingLog p;
+    CountingLog q;
+    CountingLog r;
+    SetQuarnLogInstance(&p);
+    CQuarnLogIfs* fromA = &p;
+    CQuarnLogIfs* fromHost = nullptr;
+    CQuarnLogIfs* fromB = &p;
+    WithinDeadline("two holders replacing the object", [&] {
+        std::promise<void> bHolds, aReplaced, reinstalled, bReplaced;
+        std::thread b([&] {
+            EXPECT_EQ(GetQuarnLogInstance(), &p);
+            bHolds.set_value();
+            reinstalled.get_future().wait();
+            fromB = SetQuarnLogInstance(&r);  // a still holds p
+            bReplaced.set_value();
+            DeleteQuarnLogInstance();
+        });
+        std::thread a([&] {
+            bHolds.get_future().wait();
+            EXPECT_EQ(GetQuarnLogInstance(), &p);
+            fromA = SetQuarnLogInstance(&q);  // b holds p
+            aReplaced.set_value();
+            bReplaced.get_future().wait();
+            DeleteQuarnLogInstance();
+        });
+        aReplaced.get_future().wait();
+        fromHost = SetQuarnLogInstance(&p);
+        reinstalled.set_value();
+        a.join();
+        b.join();
+    });
+    EXPECT_EQ(fromA, nullptr);
+    EXPECT_EQ(fromHost, &q);
+    EXPECT_EQ(fromB, nullptr);
+    EXPECT_EQ(SetQuarnLogInstance(nullptr), &r);
+}
+
+// Setters that hold nothing wait for a reporter's acquisition of p while the host puts p back
+// in between; whatever the order, every object comes back exactly once, and p only after the
+// reporter has let go of it.
+TEST(QuarnLog, EveryReplacedObjectComesBackOnceHoweverSwapsInterleave) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        CountingLog p;
+        CountingLog q;
+        CountingLog r;
+        SetQuarnLogInstance(&p);
+        std::vector<CQuarnLogIfs*> handedBack;
+        WithinDeadline("setters waiting across a reinstall", [&] {
+            std::promise<void> holds, release;
+            std::atomic<bool> released{false};
+            std::thread reporter([&] {
+                EXPECT_EQ(GetQuarnLogInstance(), &p);
+                holds.set_value();
+                release.get_future().wait();
+                released = true;
+                DeleteQuarnLogInstance();
+            });
+            holds.get_future().wait();
+            CQuarnLogIfs* fromFirst = nullptr;
+            CQuarnLogIfs* fromSecond = nullptr;
+            std::thread first([&] { fromFirst = SetQuarnLogInstance(&q); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(attempt % 3));
+            CQuarnLogIfs* const fromHost = SetQuarnLogInstance(&p);
+            std::thread second([&] { fromSecond = SetQuarnLogInstance(&r); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(attempt % 2));
+            release.set_value();
+            first.join();
+            second.join();
+            reporter.join();
+            EXPECT_TRUE(released);
+            handedBack = {fromFirst, fromHost, fromSecond, SetQuarnLogInstance(nullptr)};
+        });
+        handedBack.erase(std::remove(handedBack.begin(), handedBack.end(), nullptr),
+                         handedBack.end());
+        std::sort(handedBack.begin(), handedBack.end());
+        std::vector<CQuarnLogIfs*> all = {&p, &q, &r};
+        std::sort(all.begin(), all.end());
+        ASSERT_EQ(handedBack, all) << "attempt " << attempt;
+    }
+}
+
+TEST(QuarnLog, AcquisitionsAcrossTooManyChangesAreRefused) {
+    CountingLog logs[2];
+    SetQuarnLogInstance(&logs[0]);
+    int taken = 0;
+    for (int i = 0; i < 20; ++i) {
+        if (GetQuarnLogInstance() == nullptr) {
+            break;
+        }
+        ++taken;
+        // Only this thread holds it: handed back at once.
+        EXPECT_EQ(SetQuarnLogInstance(&logs[(i + 1) % 2]), &logs[i % 2]);
+    }
+    EXPECT_EQ(taken, 16);
+    for (int i = 0; i < taken; ++i) {
+        DeleteQuarnLogInstance();
+    }
+    EXPECT_EQ(GetQuarnLogInstance(), &logs[taken % 2]);  // all ended: acquisitions work again
+    DeleteQuarnLogInstance();
+    SetQuarnLogInstance(nullptr);
 }
 
 TEST(QuarnLog, SwappingWhileManyThreadsReportNeverUsesAFreedObject) {

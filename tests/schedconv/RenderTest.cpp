@@ -121,4 +121,36 @@ TEST(Render, ReplacesWhatTheTextHeldOnEveryPath) {
     EXPECT_EQ(text, kInvalid);
 }
 
+// A host asks IsValid instead of rendering; both must agree at every bound.
+TEST(Render, IsValidAgreesWithTheText) {
+    const struct {
+        int freq, startDay, endDay, startMin, endMin;
+        bool gmt;
+        int gmtMin;
+        bool valid;
+    } cases[] = {
+        {1, 1, 7, 0, 1440, false, scNoOffset, true},
+        {10080, 7, 1, 1440, 0, true, 780, true},
+        {5, 2, 6, 480, 1020, true, -720, true},
+        {5, 2, 6, 480, 1020, false, 5000, true},  // the offset counts only with the flag
+        {0, 2, 6, 480, 1020, false, 0, false},
+        {10081, 2, 6, 480, 1020, false, 0, false},
+        {5, 0, 6, 480, 1020, false, 0, false},
+        {5, 2, 8, 480, 1020, false, 0, false},
+        {5, 2, 6, -1, 1020, false, 0, false},
+        {5, 2, 6, 480, 1441, false, 0, false},
+        {5, 2, 6, 480, 1020, true, -721, false},
+        {5, 2, 6, 480, 1020, true, 781, false},
+    };
+    for (const auto& c : cases) {
+        const CSchedConv s(c.freq, Day(c.startDay), Day(c.endDay), c.startMin, c.endMin, c.gmt,
+                           c.gmtMin, 0);
+        std::string text;
+        s.GetString(text);
+        EXPECT_EQ(s.IsValid(), c.valid) << text;
+        EXPECT_EQ(text != kInvalid, c.valid) << text;
+    }
+    EXPECT_FALSE(CSchedConv().IsValid());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -146,12 +147,13 @@ private:
 class Reference {
 public:
     Reference(const Clock& clock, const Schedule& s) {
-        int length = s.endMin - s.startMin;
+        // Shown as "all day": midnight to midnight. Otherwise the first positive length of
+        // end - start, end - start + 1440 and 1440.
         const bool wholeDay = (s.endMin + 1) % 1440 == s.startMin || s.endMin % 1440 == s.startMin;
-        if (wholeDay) {
-            length = 1440;
-        } else if (length <= 0) {
-            length += 1440;
+        const int start = wholeDay ? 0 : s.startMin;
+        int length = wholeDay ? 1440 : s.endMin - s.startMin;
+        for (int tries = 0; length <= 0; ++tries) {
+            length = tries == 0 ? length + 1440 : 1440;
         }
         for (std::int64_t day = clock.FirstWall() / kDay - 2; day <= clock.LastWall() / kDay + 2;
              ++day) {
@@ -168,8 +170,8 @@ public:
             }
             std::int64_t open = 0;
             std::int64_t close = 0;
-            if (!clock.Instant(day * kDay + s.startMin * kMinute, open) ||
-                !clock.Instant(day * kDay + (s.startMin + length) * kMinute, close)) {
+            if (!clock.Instant(day * kDay + start * kMinute, open) ||
+                !clock.Instant(day * kDay + (start + length) * kMinute, close)) {
                 continue;  // outside what was read
             }
             m_Windows.push_back({open, close});
@@ -290,22 +292,63 @@ void CompareWithReference(const Clock& clock, const Schedule& s, std::int64_t mi
     }
 }
 
+// A zone of the zone database, a POSIX rule given in TZ, or a zone compiled here with zic.
+enum class ZoneKind { kNamed, kRule, kCompiled };
+
 struct ZoneCase {
-    const char* zone;
+    const char* label;
+    ZoneKind kind;
+    const char* zone;  // the name, the rule, or the source of the zone to compile
     // Days near which the clock changes, or any days for a zone without changes.
     std::vector<std::time_t> middles;
 };
 
 void PrintTo(const ZoneCase& zone, std::ostream* out) {
-    *out << zone.zone;
+    *out << zone.label;
 }
 
-class RunsAgainstReference : public ::testing::TestWithParam<ZoneCase> {};
+// The value of TZ for the zone; for a source, the file zic made of it in `dir`, which the
+// caller removes.
+std::string ZoneTZ(const ZoneCase& zone, std::string& dirMade) {
+    if (zone.kind == ZoneKind::kRule) {
+        return zone.zone;
+    }
+    if (zone.kind == ZoneKind::kNamed) {
+        ExpectZoneFile(zone.zone);
+        return zone.zone;
+    }
+    char dir[] = "/tmp/runs_test_zone_XXXXXX";
+    if (mkdtemp(dir) == nullptr) {
+        ADD_FAILURE() << "no temporary directory";
+        return "";
+    }
+    dirMade = dir;
+    const std::string source = std::string(dir) + "/zone.zi";
+    std::FILE* file = std::fopen(source.c_str(), "w");
+    if (file == nullptr || std::fputs(zone.zone, file) < 0 || std::fclose(file) != 0) {
+        ADD_FAILURE() << "cannot write " << source;
+        return "";
+    }
+    const std::string command = "zic -d " + std::string(dir) + " " + source;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command << " failed (zic is in libc-bin)";
+    return ":" + std::string(dir) + "/Test/Zone";
+}
+
+class RunsAgainstReference : public ::testing::TestWithParam<ZoneCase> {
+protected:
+    void TearDown() override {
+        if (!m_Dir.empty()) {
+            std::system(("rm -rf " + m_Dir).c_str());
+        }
+    }
+    std::string m_Dir;
+};
 
 TEST_P(RunsAgainstReference, LocalSchedulesAcrossClockChanges) {
     const ZoneCase& zone = GetParam();
-    ExpectZoneFile(zone.zone);
-    const ZoneScope scope(zone.zone);
+    const std::string tz = ZoneTZ(zone, m_Dir);
+    ASSERT_FALSE(HasFailure());
+    const ZoneScope scope(tz);
     std::mt19937 random(20240331);
     for (const std::time_t middle : zone.middles) {
         const Clock clock = ClockAround(middle, false, 0);
@@ -320,8 +363,9 @@ TEST_P(RunsAgainstReference, LocalSchedulesAcrossClockChanges) {
 
 TEST_P(RunsAgainstReference, FixedOffsetSchedulesIgnoreTheLocalZone) {
     const ZoneCase& zone = GetParam();
-    ExpectZoneFile(zone.zone);
-    const ZoneScope scope(zone.zone);
+    const std::string tz = ZoneTZ(zone, m_Dir);
+    ASSERT_FALSE(HasFailure());
+    const ZoneScope scope(tz);
     std::mt19937 random(7);
     for (const std::time_t middle : zone.middles) {
         for (int i = 0; i < 15; ++i) {
@@ -334,25 +378,59 @@ TEST_P(RunsAgainstReference, FixedOffsetSchedulesIgnoreTheLocalZone) {
     }
 }
 
+// Seven changes in five days, at odd times: a day apart, less than a day, an hour apart;
+// forward and back by 1:30, 1:15, 0:45 and 1:00; one across midnight.
+constexpr const char* kFlutter =
+    "Zone Test/Zone  1:00 - AAA 2024 Apr  8  3:17\n"
+    "                2:30 - BBB 2024 Apr  9  3:17\n"
+    "                1:00 - AAA 2024 Apr 10 13:45\n"
+    "               -0:15 - CCC 2024 Apr 11  0:30\n"
+    "                1:00 - AAA 2024 Apr 11 23:00\n"
+    "                1:45 - DDD 2024 Apr 12 12:00\n"
+    "                2:45 - EEE 2024 Apr 12 14:00\n"
+    "                1:45 - DDD\n";
+
 // The days of the changes, from the zone data (zdump -v).
 INSTANTIATE_TEST_SUITE_P(
     Zones, RunsAgainstReference,
     ::testing::Values(
         // Summer time in the northern hemisphere, changes at 01:00 UTC.
-        ZoneCase{"Europe/Berlin", {Utc(2024, 3, 31, 1, 0), Utc(2024, 10, 27, 1, 0)}},
+        ZoneCase{"Berlin",
+                 ZoneKind::kNamed,
+                 "Europe/Berlin",
+                 {Utc(2024, 3, 31, 1, 0), Utc(2024, 10, 27, 1, 0)}},
         // Southern hemisphere: summer across the turn of the year.
-        ZoneCase{"Australia/Sydney", {Utc(2024, 4, 6, 16, 0), Utc(2024, 10, 5, 16, 0)}},
+        ZoneCase{"Sydney",
+                 ZoneKind::kNamed,
+                 "Australia/Sydney",
+                 {Utc(2024, 4, 6, 16, 0), Utc(2024, 10, 5, 16, 0)}},
         // A change of 30 minutes.
-        ZoneCase{"Australia/Lord_Howe", {Utc(2024, 4, 6, 15, 0), Utc(2024, 10, 5, 15, 30)}},
+        ZoneCase{"LordHowe",
+                 ZoneKind::kNamed,
+                 "Australia/Lord_Howe",
+                 {Utc(2024, 4, 6, 15, 0), Utc(2024, 10, 5, 15, 30)}},
         // No summer time, half-hour offset.
-        ZoneCase{"Asia/Kolkata", {Utc(2024, 3, 31, 0, 0)}},
+        ZoneCase{"Kolkata", ZoneKind::kNamed, "Asia/Kolkata", {Utc(2024, 3, 31, 0, 0)}},
+        // No offset at all.
+        ZoneCase{"UTC", ZoneKind::kNamed, "UTC", {Utc(2024, 3, 31, 0, 0)}},
         // A change at midnight, the clock set back from 00:00 to 23:00 (Cuba's autumn).
-        ZoneCase{"America/Havana", {Utc(2024, 11, 3, 5, 0), Utc(2024, 3, 10, 5, 0)}}),
-    [](const ::testing::TestParamInfo<ZoneCase>& info) {
-        std::string name = info.param.zone;
-        std::replace(name.begin(), name.end(), '/', '_');
-        return name;
-    });
+        ZoneCase{"Havana",
+                 ZoneKind::kNamed,
+                 "America/Havana",
+                 {Utc(2024, 11, 3, 5, 0), Utc(2024, 3, 10, 5, 0)}},
+        // Summer time for one day a year: forward at 00:00 on 10 April, back 23 hours later.
+        ZoneCase{
+            "OneDaySummer", ZoneKind::kRule, "AAA0BBB,J100/0,J101/0", {Utc(2024, 4, 10, 12, 0)}},
+        // Offsets of 5:45 and 6:45, changes at 03:17 and 19:43 local time.
+        ZoneCase{"OddHours",
+                 ZoneKind::kRule,
+                 "AAA-5:45BBB-6:45,M3.2.0/3:17,M10.1.6/19:43",
+                 {Utc(2024, 3, 9, 21, 32), Utc(2024, 10, 5, 12, 58)}},
+        // The clock set forward by a whole day, and back two days later.
+        ZoneCase{
+            "DayJumps", ZoneKind::kRule, "AAA12BBB-12,J100/0,J103/0", {Utc(2024, 4, 11, 12, 0)}},
+        ZoneCase{"Flutter", ZoneKind::kCompiled, kFlutter, {Utc(2024, 4, 10, 0, 0)}}),
+    [](const ::testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.label); });
 
 // ---------------------------------------------------------------------------------------------
 // Named cases at the changes of the clock (Europe/Berlin: 2024-03-31 02:00 CET becomes 03:00
@@ -409,6 +487,26 @@ TEST_F(BerlinRuns, RunsStepByElapsedTimeAcrossAChange) {
     EXPECT_TRUE(s.IsActive(Utc(2024, 10, 27, 4, 59)));
 }
 
+TEST_F(BerlinRuns, AWholeDayWindowRunsFromMidnightToMidnightOfTheClock) {
+    const CSchedConv s = Local(60, 1, 1, 480, 479);  // Sundays, all day (stored from 08:00)
+    struct Day {
+        std::time_t midnight, nextMidnight;
+        std::size_t hours;
+    };
+    // Set forward: 23 hours of elapsed time. Set back: 25.
+    for (const Day& day : {Day{Utc(2024, 3, 30, 23, 0), Utc(2024, 3, 31, 22, 0), 23},
+                           Day{Utc(2024, 10, 26, 22, 0), Utc(2024, 10, 27, 23, 0), 25}}) {
+        const std::vector<std::time_t> runs = NextRuns(s, day.midnight - 1, 26);
+        ASSERT_EQ(runs.size(), 26u);
+        EXPECT_EQ(runs.front(), day.midnight);
+        EXPECT_EQ(runs[day.hours - 1],
+                  day.midnight + static_cast<std::time_t>(day.hours - 1) * kHour);
+        EXPECT_EQ(runs[day.hours], day.nextMidnight + 6 * kDay);  // the next Sunday
+        EXPECT_TRUE(s.IsActive(day.nextMidnight - 1));
+        EXPECT_FALSE(s.IsActive(day.nextMidnight));
+    }
+}
+
 TEST(LordHoweRuns, AWindowOpeningInTheSkippedHalfHourOpensWhenItEnds) {
     ExpectZoneFile("Australia/Lord_Howe");
     const ZoneScope zone("Australia/Lord_Howe");
@@ -437,36 +535,148 @@ TEST(Runs, FixedOffsetWindowsAreInTheScheduleZone) {
     EXPECT_FALSE(s.IsActive(Utc(2024, 1, 1, 16, 0)));  // the close is not in the window
 }
 
-TEST(Runs, WindowsAcrossMidnightAndWholeDays) {
+TEST(Runs, WindowsAcrossMidnight) {
     // Saturday 22:00 - 06:00 closes on Sunday (2024-01-06 was a Saturday).
     const CSchedConv night = Fixed(120, 7, 7, 1320, 360, 0);
     EXPECT_EQ(NextRuns(night, Utc(2024, 1, 6, 0, 0), 5),
               (std::vector<std::time_t>{Utc(2024, 1, 6, 22, 0), Utc(2024, 1, 7, 0, 0),
                                         Utc(2024, 1, 7, 2, 0), Utc(2024, 1, 7, 4, 0),
                                         Utc(2024, 1, 13, 22, 0)}));
-    // "all day" from 08:00 (08:00 - 07:59 as stored) lasts until 08:00 the next day.
-    const CSchedConv allDay = Fixed(600, 2, 2, 480, 479, 0);
-    EXPECT_EQ(NextRuns(allDay, Utc(2024, 1, 1, 0, 0), 4),
-              (std::vector<std::time_t>{Utc(2024, 1, 1, 8, 0), Utc(2024, 1, 1, 18, 0),
-                                        Utc(2024, 1, 2, 4, 0), Utc(2024, 1, 8, 8, 0)}));
-    EXPECT_TRUE(allDay.IsActive(Utc(2024, 1, 2, 7, 59)));
-    EXPECT_FALSE(allDay.IsActive(Utc(2024, 1, 2, 8, 0)));
+}
+
+// Every spelling of a window, on Tuesdays (2024-01-02) at GMT+01:00: where it opens, in minutes
+// after the Tuesday's midnight, and how long it lasts.
+TEST(Runs, EachSpellingOfAWindowOpensAndLastsAsItsTextReads) {
+    struct Case {
+        int startMin, endMin;
+        int open, length;
+    };
+    const Case cases[] = {
+        {0, 1440, 0, 1440},        // all day as read from text
+        {0, 0, 0, 1440},           // all day
+        {0, 1439, 0, 1440},        // all day
+        {480, 480, 0, 1440},       // all day, stored from 08:00: still midnight to midnight
+        {480, 479, 0, 1440},       // all day
+        {1, 0, 0, 1440},           // all day
+        {1440, 0, 1440, 1440},     // 24:00 - 00:00: Wednesday, the whole day
+        {1440, 1440, 1440, 1440},  // 24:00 - 24:00
+        {1440, 1439, 1440, 1439},  // 24:00 - 23:59
+        {1440, 60, 1440, 60},      // 24:00 - 01:00
+        {480, 1020, 480, 540},
+        {1320, 360, 1320, 480},  // across midnight
+        {0, 1, 0, 1},
+        {1439, 1440, 1439, 1},
+    };
+    const std::time_t tuesday = Utc(2024, 1, 1, 23, 0);  // 00:00 at GMT+01:00
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.startMin) + " - " + std::to_string(c.endMin));
+        const CSchedConv s = Fixed(10080, 3, 3, c.startMin, c.endMin, 60);
+        const std::time_t open = tuesday + c.open * kMinute;
+        const std::time_t close = open + c.length * kMinute;
+        EXPECT_EQ(NextRuns(s, tuesday - kDay, 2),
+                  (std::vector<std::time_t>{open, open + 7 * kDay}));
+        std::time_t prev = 0;
+        ASSERT_TRUE(s.GetPrevRun(open + 7 * kDay, prev));
+        EXPECT_EQ(prev, open);
+        EXPECT_FALSE(s.IsActive(open - 1));
+        EXPECT_TRUE(s.IsActive(open));
+        EXPECT_TRUE(s.IsActive(close - 1));
+        EXPECT_FALSE(s.IsActive(close));
+    }
 }
 
 TEST(Runs, AWeekIntervalRunsOnlyAtEachOpening) {
-    const CSchedConv s = Fixed(10080, 1, 7, 600, 540, 0);  // all week, all day, from 10:00
+    const CSchedConv s = Fixed(10080, 1, 7, 600, 540, 0);  // all week, 10:00 - 09:00
     EXPECT_EQ(NextRuns(s, Utc(2024, 1, 1, 10, 0), 2),
               (std::vector<std::time_t>{Utc(2024, 1, 2, 10, 0), Utc(2024, 1, 3, 10, 0)}));
 }
 
-TEST(Runs, AWindowFrom2400To0000IsEmpty) {
-    // The window's length is 0: it neither is a whole day nor ends after its start.
-    const CSchedConv s = Fixed(5, 1, 7, 1440, 0, 0);
-    std::time_t t = 42;
-    EXPECT_FALSE(s.GetNextRun(Utc(2024, 1, 1, 0, 0), t));
-    EXPECT_FALSE(s.GetPrevRun(Utc(2024, 1, 1, 0, 0), t));
-    EXPECT_FALSE(s.IsActive(Utc(2024, 1, 1, 0, 0)));
-    EXPECT_EQ(t, 42);
+// A random valid record, its window often one of the spellings of "all day" or of 24:00.
+CSchedConv RandomRecord(std::mt19937& random, bool gmtTime) {
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const int x = pick(0, 1440);
+    const std::pair<int, int> windows[] = {
+        {0, 1440},
+        {1440, 0},
+        {0, 0},
+        {1440, 1440},
+        {x, (x + 1439) % 1440},
+        {x, x},
+        {1440, 1439},
+        {0, 1439},
+        {x, 1440},
+        {1440, x},
+        {x, x == 0 ? 0 : x - 1},
+        {pick(0, 1440), pick(0, 1440)},
+    };
+    const auto window = windows[pick(0, 11)];
+    static const int kFreqs[] = {1, 7, 60, 90, 1439, 1440, 1441, 10080};
+    const int freq = pick(0, 1) ? kFreqs[pick(0, 7)] : pick(1, 10080);
+    return CSchedConv(freq, Day(pick(1, 7)), Day(pick(1, 7)), window.first, window.second, gmtTime,
+                      gmtTime ? pick(-720, 780) : 0, 0);
+}
+
+std::string Fields(const CSchedConv& s) {
+    int freq = 0;
+    scWeekDay startDay{};
+    scWeekDay endDay{};
+    int startMin = 0;
+    int endMin = 0;
+    s.GetSchedule(freq, startDay, endDay, startMin, endMin, false);
+    return std::to_string(freq) + " " + std::to_string(startDay) + "-" + std::to_string(endDay) +
+           " " + std::to_string(startMin) + "-" + std::to_string(endMin) + " GMT " +
+           std::to_string(s.GetGMT_Min());
+}
+
+// Storing a record as text and reading it back never changes when it runs, and every valid
+// record has runs: in fixed offsets, and in local zones around their changes of the clock.
+TEST(Runs, ARecordRunsAsItsTextReadsBack) {
+    struct ZoneDays {
+        const char* zone;
+        std::time_t near;  // a change of the clock
+    };
+    const ZoneDays zones[] = {
+        {"UTC0", Utc(2024, 6, 1, 0, 0)},
+        {"Europe/Berlin", Utc(2024, 10, 27, 1, 0)},
+        {"Australia/Lord_Howe", Utc(2024, 10, 5, 15, 30)},
+        {"America/Havana", Utc(2024, 11, 3, 5, 0)},
+        {"AAA0BBB,J100/0,J101/0", Utc(2024, 4, 9, 0, 0)},
+    };
+    std::mt19937 random(1313);
+    for (const ZoneDays& zone : zones) {
+        if (zone.zone[0] != 'A' && std::string(zone.zone) != "UTC0") {
+            ExpectZoneFile(zone.zone);
+        }
+        const ZoneScope scope(zone.zone);
+        std::uniform_int_distribution<std::int64_t> instant(zone.near - 9 * kDay,
+                                                            zone.near + 9 * kDay);
+        for (int i = 0; i < 1000; ++i) {
+            const CSchedConv record = RandomRecord(random, i % 2 == 0);
+            std::string text;
+            record.GetString(text);
+            CSchedConv back;
+            SCOPED_TRACE(std::string(zone.zone) + ": " + Fields(record) + " as \"" + text + "\"");
+            ASSERT_EQ(back.SetString(text.c_str()), 0);
+            for (int j = 0; j < 20; ++j) {
+                const std::time_t at = instant(random);
+                SCOPED_TRACE(at);
+                std::time_t expected = 0;
+                std::time_t got = 0;
+                ASSERT_TRUE(record.GetNextRun(at, expected));
+                ASSERT_TRUE(back.GetNextRun(at, got));
+                ASSERT_EQ(got, expected);
+                ASSERT_TRUE(record.GetPrevRun(at, expected));
+                ASSERT_TRUE(back.GetPrevRun(at, got));
+                ASSERT_EQ(got, expected);
+                ASSERT_EQ(back.IsActive(at), record.IsActive(at));
+                // Just before and at a run, where a shifted window would first differ.
+                ASSERT_EQ(back.IsActive(expected), record.IsActive(expected));
+                ASSERT_EQ(back.IsActive(expected - 1), record.IsActive(expected - 1));
+            }
+        }
+    }
 }
 
 TEST(Runs, InvalidRecordsHaveNoRuns) {

@@ -1,7 +1,9 @@
 #include "RunTool.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,7 +60,7 @@ std::string WriteScratchFile(const std::string& name, const std::string& content
 
 ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& input) {
     const std::string inPath = WriteScratchFile("stdin", input.stdinText);
-    const std::string outPath = Scratch() + "/stdout";
+    const std::string outPath = input.stdoutPath.empty() ? Scratch() + "/stdout" : input.stdoutPath;
     const std::string errPath = Scratch() + "/stderr";
 
     std::vector<std::string> argumentTexts{SCHEDCONV_TOOL_PATH};
@@ -90,9 +92,26 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& inpu
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
+    // The limit and the ignored signal that turns a write past it into an error are passed on
+    // to the tool; this process keeps them only while it starts it.
+    rlimit oldLimit{};
+    getrlimit(RLIMIT_FSIZE, &oldLimit);
+    struct sigaction oldAction {};
+    if (input.fileSizeLimit != 0) {
+        rlimit limit = oldLimit;
+        limit.rlim_cur = static_cast<rlim_t>(input.fileSizeLimit);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &oldAction);
+    }
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (input.fileSizeLimit != 0) {
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+        sigaction(SIGXFSZ, &oldAction, nullptr);
+    }
     if (spawned != 0) {
         throw std::runtime_error(std::string("cannot run the tool: ") + std::strerror(spawned));
     }
@@ -101,7 +120,7 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& inpu
     }
     ToolRun run;
     run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-    run.out = ReadWhole(outPath);
+    run.out = input.stdoutPath.empty() ? ReadWhole(outPath) : std::string();
     run.err = ReadWhole(errPath);
     return run;
 }

@@ -15,6 +15,10 @@ struct ToolRun {
 struct ToolInput {
     std::string stdinText;
     std::string tz = "UTC0";
+    // Where standard output goes, such as /dev/full; empty: captured in ToolRun::out.
+    std::string stdoutPath;
+    // When not 0: the largest file, in bytes, the tool may write, as on a full disk.
+    long fileSizeLimit = 0;
 };
 
 ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& input = {});

@@ -3,14 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "JsonCheck.h"
 #include "RunTool.h"
 
 namespace {
@@ -20,6 +24,8 @@ using ::testing::Not;
 
 constexpr int kBadInput = 1;
 constexpr int kUsage = 2;
+constexpr int kClosed = 3;
+constexpr int kOutputLost = 4;
 
 const char kExample[] = "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00";
 
@@ -65,34 +71,32 @@ TEST(ToolShow, JsonHoldsTheLibraryNumbersAndTheLocalView) {
     input.tz = "<+03>-3";
     const ToolRun run = RunTool({"show", kExample, "--json"}, input);
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto json = ParseJson(run.out);
-    ASSERT_TRUE(json) << run.out;
-    EXPECT_EQ((*json)["text"].text, kExample);
-    EXPECT_EQ((*json)["freq"].number, 5);
-    EXPECT_EQ((*json)["startDay"].number, 2);
-    EXPECT_EQ((*json)["endDay"].number, 6);
-    EXPECT_EQ((*json)["startMin"].number, 480);
-    EXPECT_EQ((*json)["endMin"].number, 1020);
-    EXPECT_TRUE((*json)["gmtTime"].boolean);
-    EXPECT_EQ((*json)["gmtMin"].number, 120);
-    EXPECT_EQ((*json)["localBias"].number, -180);
-    const JsonValue& local = (*json)["local"];
-    EXPECT_EQ(local["startDay"].number, 2);
-    EXPECT_EQ(local["endDay"].number, 6);
-    EXPECT_EQ(local["startMin"].number, 540);
-    EXPECT_EQ(local["endMin"].number, 1080);
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["text"].get<std::string>(), kExample);
+    EXPECT_EQ(json["freq"].get<long long>(), 5);
+    EXPECT_EQ(json["startDay"].get<long long>(), 2);
+    EXPECT_EQ(json["endDay"].get<long long>(), 6);
+    EXPECT_EQ(json["startMin"].get<long long>(), 480);
+    EXPECT_EQ(json["endMin"].get<long long>(), 1020);
+    EXPECT_TRUE(json["gmtTime"].get<bool>());
+    EXPECT_EQ(json["gmtMin"].get<long long>(), 120);
+    EXPECT_EQ(json["localBias"].get<long long>(), -180);
+    const nlohmann::json& local = json["local"];
+    EXPECT_EQ(local["startDay"].get<long long>(), 2);
+    EXPECT_EQ(local["endDay"].get<long long>(), 6);
+    EXPECT_EQ(local["startMin"].get<long long>(), 540);
+    EXPECT_EQ(local["endMin"].get<long long>(), 1080);
 }
 
 TEST(ToolShow, JsonWithoutOffsetHasNullLocalView) {
     const ToolRun run = RunTool({"show", "--json", "Every 5 minute(s), Tue, 22:00 - 06:00"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto json = ParseJson(run.out);
-    ASSERT_TRUE(json) << run.out;
-    EXPECT_FALSE((*json)["gmtTime"].boolean);
-    EXPECT_EQ((*json)["gmtMin"].number, -721);
-    EXPECT_EQ((*json)["local"].type, JsonValue::Type::kNull);
-    EXPECT_EQ((*json)["startDay"].number, 3);
-    EXPECT_EQ((*json)["endMin"].number, 360);
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    EXPECT_FALSE(json["gmtTime"].get<bool>());
+    EXPECT_TRUE(json["gmtMin"].is_null());
+    EXPECT_TRUE(json["local"].is_null());
+    EXPECT_EQ(json["startDay"].get<long long>(), 3);
+    EXPECT_EQ(json["endMin"].get<long long>(), 360);
 }
 
 struct MakeCase {
@@ -269,19 +273,16 @@ const char kCheckFile[] =
     "Every 5 minute(s), Mon, all day, GMT+2";  // no line end at the end of the file
 
 const char kCheckReport[] =
-    ":2:26: unknown day name \"Fry\"\n"
+    ":2:26: error: unknown day name \"Fry\"\n"
     "  Every 5 minute(s), Mon - Fry, all day\n"
     "                           ^~~\n"
-    "%:4:1: expected a field delimiter after the interval, then the days\n"
-    "  \n"
-    "  ^\n"
-    "%:5:1: out of range: the interval is 0 minutes, expected 1 to 10080 (one week)\n"
+    "%:5:1: error: out of range: the interval is 0 minutes, expected 1 to 10080 (one week)\n"
     "  Every 0 minute(s), Mon, all day\n"
-    "%:6:34: unknown GMT field \"GMT+2\": expected GMT alone or with an offset such as +02:00 "
-    "or -05:30\n"
+    "%:6:34: error: unknown GMT field \"GMT+2\": expected GMT alone or with an offset such as "
+    "+02:00 or -05:30\n"
     "  Every 5 minute(s), Mon, all day, GMT+2\n"
     "                                   ^~~~~\n"
-    "%: 4 of 6 lines failed\n";
+    "%: 3 of 5 schedule lines failed\n";
 
 // The report with every "%" and the start replaced by the file's name.
 std::string ReportFor(const std::string& name) {
@@ -317,7 +318,85 @@ TEST(ToolCheck, AllGoodLinesPass) {
         "Every 2 hour(s), Sat, all day, GMT\n";
     const ToolRun run = RunTool({"check"}, input);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "<stdin>: 2 lines, all read\n");
+    EXPECT_EQ(run.out, "<stdin>: 2 schedule lines, all read\n");
+}
+
+// Comments, blank lines and texts as the library writes them; two that read otherwise.
+const char kLintFile[] =
+    "# schedules of the night jobs\n"
+    "\n"
+    "   \t\n"
+    "  # indented comment\n"
+    "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00\n"
+    "Every 5 minute(s), Mon, 08:61 - 10:00\n"
+    "Every 2 hour(s), Sat, all day, GMT\r\n"
+    "Every 90 minute(s),Sat - Sun,00:00 - 24:00\n";
+
+TEST(ToolCheck, SkipsCommentsAndWarnsOfTextsNotInCanonicalForm) {
+    ToolInput input;
+    input.stdinText = kLintFile;
+    const ToolRun run = RunTool({"check"}, input);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out,
+              "<stdin>:6:26: warning: not in canonical form: the library writes it as "
+              "\"Every 5 minute(s), Mon, 09:01 - 10:00\"\n"
+              "  Every 5 minute(s), Mon, 08:61 - 10:00\n"
+              "                           ^\n"
+              "<stdin>:8:7: warning: not in canonical form: the library writes it as "
+              "\"Every 1:30 hour(s), Sat - Sun, all day\"\n"
+              "  Every 90 minute(s),Sat - Sun,00:00 - 24:00\n"
+              "        ^\n"
+              "<stdin>: 4 schedule lines, all read, 2 not in canonical form\n");
+    EXPECT_EQ(RunTool({"check", "--strict"}, input).status, kBadInput);
+    input.stdinText = "# nothing but a comment\nEvery 2 hour(s), Sat, all day, GMT\n";
+    const ToolRun clean = RunTool({"check", "--strict"}, input);
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out, "<stdin>: 1 schedule line, all read\n");
+}
+
+TEST(ToolCheck, JsonPrintsOneObjectPerFinding) {
+    const std::string path = WriteScratchFile(
+        "lint.txt", std::string(kLintFile) + "Every 5 minute(s), Mon - Fry, all day\n");
+    const ToolRun run = RunTool({"check", "--json", path});
+    EXPECT_EQ(run.status, kBadInput);
+    std::vector<nlohmann::json> findings;
+    std::size_t start = 0;
+    for (std::size_t end = run.out.find('\n'); end != std::string::npos;
+         start = end + 1, end = run.out.find('\n', start)) {
+        findings.push_back(nlohmann::json::parse(run.out.substr(start, end - start)));
+    }
+    EXPECT_EQ(start, run.out.size()) << "every object ends its line";
+    ASSERT_EQ(findings.size(), 3u) << run.out;
+    const nlohmann::json expected[] = {
+        {{"file", path},
+         {"line", 6},
+         {"column", 26},
+         {"severity", "warning"},
+         {"check", "canonical"},
+         {"message",
+          "not in canonical form: the library writes it as \"Every 5 minute(s), Mon, 09:01 - "
+          "10:00\""},
+         {"canonical", "Every 5 minute(s), Mon, 09:01 - 10:00"}},
+        {{"file", path},
+         {"line", 8},
+         {"column", 7},
+         {"severity", "warning"},
+         {"check", "canonical"},
+         {"message",
+          "not in canonical form: the library writes it as \"Every 1:30 hour(s), Sat - Sun, all "
+          "day\""},
+         {"canonical", "Every 1:30 hour(s), Sat - Sun, all day"}},
+        {{"file", path},
+         {"line", 9},
+         {"column", 26},
+         {"severity", "error"},
+         {"check", "end-day"},
+         {"message", "unknown day name \"Fry\""},
+         {"canonical", nullptr}},
+    };
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        EXPECT_EQ(findings[i], expected[i]) << i;
+    }
 }
 
 TEST(ToolCheck, RefusesWhatTheLibraryCannotSee) {
@@ -328,10 +407,118 @@ TEST(ToolCheck, RefusesWhatTheLibraryCannotSee) {
                       "Every 5 minute(s), Mon, all day\n";
     const ToolRun run = RunTool({"check"}, input);
     EXPECT_EQ(run.status, kBadInput);
-    EXPECT_THAT(run.out, HasSubstr("<stdin>:1:32: the text holds a NUL byte\n"
+    EXPECT_THAT(run.out, HasSubstr("<stdin>:1:32: error: the text holds a NUL byte\n"
                                    "  Every 5 minute(s), Mon, all day\\x00garbage\n"));
-    EXPECT_THAT(run.out, HasSubstr("<stdin>:2:1: the line is longer than 65536 bytes\n"));
-    EXPECT_THAT(run.out, HasSubstr("<stdin>: 2 of 3 lines failed\n"));
+    EXPECT_THAT(run.out, HasSubstr("<stdin>:2:1: error: the line is longer than 65536 bytes\n"));
+    EXPECT_THAT(run.out, HasSubstr("<stdin>: 2 of 3 schedule lines failed\n"));
+}
+
+const char kFormatted[] =
+    "# schedules of the night jobs\n"
+    "\n"
+    "   \t\n"
+    "  # indented comment\n"
+    "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00\n"
+    "Every 5 minute(s), Mon, 09:01 - 10:00\n"
+    "Every 2 hour(s), Sat, all day, GMT\r\n"
+    "Every 1:30 hour(s), Sat - Sun, all day\n";
+
+TEST(ToolFormat, WritesCanonicalTextsAndKeepsTheRest) {
+    ToolInput input;
+    // A line that does not read is kept as it is; a last line gets its line end.
+    input.stdinText = std::string(kLintFile) + "Every 5 minute(s), Mon - Fry, all day";
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{"format"}, {"format", "-"}}) {
+        const ToolRun run = RunTool(arguments, input);
+        EXPECT_EQ(run.status, kBadInput);
+        EXPECT_EQ(run.out, std::string(kFormatted) + "Every 5 minute(s), Mon - Fry, all day\n");
+        EXPECT_EQ(run.err,
+                  "<stdin>:9:26: error: unknown day name \"Fry\"\n"
+                  "  Every 5 minute(s), Mon - Fry, all day\n"
+                  "                           ^~~\n");
+    }
+    input.stdinText = kFormatted;
+    const ToolRun again = RunTool({"format"}, input);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, kFormatted);
+}
+
+std::string ReadBack(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ToolFormat, InPlaceRewritesTheFileWithItsPermissions) {
+    const std::string folder = WriteScratchFile("in-place", "") + "-folder";
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/schedules.txt";
+    std::ofstream(path, std::ios::binary) << kLintFile;
+    chmod(path.c_str(), 0640);
+    const ToolRun run = RunTool({"format", "-i", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadBack(path), kFormatted);
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"schedules.txt"});
+    EXPECT_EQ(RunTool({"format", "-i"}).status, kUsage);
+    EXPECT_EQ(RunTool({"format", "--in-place", folder + "/missing.txt"}).status, kUsage);
+}
+
+TEST(ToolFormat, InPlaceLeavesTheFileAsItWasWhenTheDiskIsFull) {
+    const std::string folder = WriteScratchFile("full-disk", "") + "-folder";
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/schedules.txt";
+    std::string original;
+    for (int i = 0; i < 2000; ++i) {
+        original += "Every 90 minute(s),Sat - Sun,00:00 - 24:00\n";
+    }
+    std::ofstream(path, std::ios::binary) << original;
+    ToolInput limited;
+    limited.fileSizeLimit = 4096;  // files cannot grow past this: a full disk for the tool
+    const ToolRun run = RunTool({"format", "-i", path}, limited);
+    EXPECT_EQ(run.status, kOutputLost);
+    EXPECT_THAT(run.err, HasSubstr("cannot rewrite " + path));
+    EXPECT_THAT(run.err, HasSubstr("the file is left as it was"));
+    EXPECT_EQ(ReadBack(path), original);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"schedules.txt"});
+}
+
+// Lines that straddle the blocks the file is read in, a line of exactly the longest length
+// and one a byte longer, and a last line without its newline.
+TEST(ToolCheck, ReadsLinesAcrossBlocksUpToTheLongestLength) {
+    // Canonical texts of differing lengths, so line ends fall at every place in a block.
+    const std::string good[] = {"Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00",
+                                "Every 1:30 hour(s), all week, all day",
+                                "Every 2 hour(s), Sat, 22:00 - 06:00, GMT-05:30"};
+    std::string text;
+    unsigned long long schedules = 0;
+    for (; text.size() < 3 * 64 * 1024; ++schedules) {
+        text += good[schedules % 3] + "\n";
+    }
+    // A comment of the longest length is skipped; one byte more is refused.
+    text += "#" + std::string(65535, ' ') + "\n";
+    text += "#" + std::string(65536, ' ') + "\n" + good[0];
+    schedules += 2;
+    const unsigned long long tooLongLine = schedules;
+    const std::string path = WriteScratchFile("blocks.txt", text);
+    const ToolRun run = RunTool({"check", path});
+    EXPECT_EQ(run.status, kBadInput);
+    EXPECT_EQ(run.out, path + ":" + std::to_string(tooLongLine) +
+                           ":1: error: the line is longer than 65536 bytes\n" + path + ": 1 of " +
+                           std::to_string(schedules) + " schedule lines failed\n");
 }
 
 const char kWeekMornings[] = "Every 30 minute(s), Mon - Fri, 08:00 - 09:00, GMT+01:00";
@@ -359,14 +546,7 @@ TEST(ToolNext, ListsRunsInLocalTimeAndUtcSkippingTheWeekend) {
     }
 }
 
-bool HasZone(const char* name) {
-    return access((std::string("/usr/share/zoneinfo/") + name).c_str(), R_OK) == 0;
-}
-
 TEST(ToolNext, LocalScheduleAcrossTheChangeToSummerTime) {
-    if (!HasZone("Europe/Berlin")) {
-        GTEST_SKIP() << "no zone data for Europe/Berlin";
-    }
     ToolInput berlin;
     berlin.tz = "Europe/Berlin";
     // On 2026-03-29 the clock goes from 02:00 CET to 03:00 CEST: the window 01:00 - 04:00
@@ -388,10 +568,190 @@ TEST(ToolNext, LocalScheduleAcrossTheChangeToSummerTime) {
                                     "--from", "2026-10-25 02:30", "--json"},
                                    berlin);
     ASSERT_EQ(autumn.status, 0) << autumn.err;
-    const auto json = ParseJson(autumn.out);
-    ASSERT_TRUE(json) << autumn.out;
-    EXPECT_EQ((*json)["from"]["epoch"].number, 1792888200);
-    EXPECT_EQ((*json)["from"]["local"].text, "2026-10-25T02:30:00+02:00");
+    const nlohmann::json json = nlohmann::json::parse(autumn.out);
+    EXPECT_EQ(json["from"]["epoch"].get<long long>(), 1792888200);
+    EXPECT_EQ(json["from"]["local"].get<std::string>(), "2026-10-25T02:30:00+02:00");
+}
+
+TEST(ToolNext, LocalTimesInTheGapMeanItsEndAndRepeatedOnesTheFirst) {
+    ToolInput berlin;
+    berlin.tz = "Europe/Berlin";
+    struct GapCase {
+        const char* from;
+        long long epoch;
+    };
+    const GapCase cases[] = {
+        {"2026-03-29 02:30", 1774746000},  // skipped: 03:00 CEST, 01:00 UTC
+        {"2026-03-29T02:00", 1774746000},
+        {"2026-03-29 03:00", 1774746000},
+        {"2026-03-29 01:59:59", 1774745999},
+        {"2026-10-25 02:30", 1792888200},  // twice: the first, CEST, 00:30 UTC
+        {"2026-10-25 03:00", 1792893600},
+    };
+    for (const GapCase& c : cases) {
+        const ToolRun run = RunTool(
+            {"next", "Every 1 minute(s), all week, all day", "-n", "1", "--from", c.from, "--json"},
+            berlin);
+        ASSERT_EQ(run.status, 0) << c.from << ": " << run.err;
+        EXPECT_EQ(nlohmann::json::parse(run.out)["from"]["epoch"], c.epoch) << c.from;
+    }
+}
+
+TEST(ToolPrev, ListsTheRunsBeforeNewestFirst) {
+    // Monday 2026-12-21 07:15 UTC: the window is 07:00 to 08:00 UTC on week days.
+    const ToolRun run = RunTool({"prev", kWeekMornings, "-n", "3", "--from", "@1797837300"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "2026-12-21 Mon 07:00 +0000  (2026-12-21 07:00 UTC)\n"
+              "2026-12-18 Fri 07:30 +0000  (2026-12-18 07:30 UTC)\n"
+              "2026-12-18 Fri 07:00 +0000  (2026-12-18 07:00 UTC)\n");
+    // Strictly before: a run at --from itself is not listed.
+    const ToolRun json = RunTool({"prev", kWeekMornings, "-n2", "--from", "@1797836400", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::json listed = nlohmann::json::parse(json.out);
+    EXPECT_EQ(listed["text"], kWeekMornings);
+    EXPECT_EQ(listed["from"]["epoch"], 1797836400);
+    ASSERT_EQ(listed["runs"].size(), 2u);
+    EXPECT_EQ(listed["runs"][0]["epoch"], 1797579000);
+    EXPECT_EQ(listed["runs"][0]["utc"], "2026-12-18T07:30:00Z");
+    EXPECT_EQ(listed["runs"][1]["epoch"], 1797577200);
+    const ToolRun none = RunTool({"prev", kWeekMornings, "--from", "@-1200000000000000"});
+    EXPECT_EQ(none.status, kBadInput);
+    EXPECT_THAT(none.err, HasSubstr("schedconv: the schedule has no runs before "));
+}
+
+TEST(ToolActive, ExitStatusTellsWhetherAWindowIsOpen) {
+    struct ActiveCase {
+        std::vector<std::string> arguments;
+        int status;
+        const char* out;
+    };
+    const ActiveCase cases[] = {
+        {{"--at", "2026-12-21T07:15Z"},
+         0,
+         "open at 2026-12-21 Mon 07:15 +0000  (2026-12-21 07:15 UTC)\n"},
+        {{"--at", "2026-12-21T07:00Z"},
+         0,
+         "open at 2026-12-21 Mon 07:00 +0000  (2026-12-21 07:00 UTC)\n"},
+        {{"--at", "2026-12-21T08:00Z"},
+         kClosed,
+         "closed at 2026-12-21 Mon 08:00 +0000  (2026-12-21 08:00 UTC)\n"},
+        {{"--at", "2026-12-19T07:15Z"},
+         kClosed,
+         "closed at 2026-12-19 Sat 07:15 +0000  (2026-12-19 07:15 UTC)\n"},
+        {{"--at", "2026-12-21 08:15+01:00"},
+         0,
+         "open at 2026-12-21 Mon 07:15 +0000  (2026-12-21 07:15 UTC)\n"},
+    };
+    for (const ActiveCase& c : cases) {
+        std::vector<std::string> arguments{"active", kWeekMornings};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ToolRun run = RunTool(arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.back() << ": " << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+    const ToolRun json = RunTool({"active", kWeekMornings, "--at", "@1797840900", "--json"});
+    EXPECT_EQ(json.status, kClosed);
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json({{"text", kWeekMornings},
+                              {"at",
+                               {{"epoch", 1797840900},
+                                {"local", "2026-12-21T08:15:00+00:00"},
+                                {"utc", "2026-12-21T08:15:00Z"}}},
+                              {"active", false}}));
+    // Without --at: now, whatever it is, with one of the two answers.
+    const ToolRun now = RunTool({"active", "Every 1 minute(s), all week, all day"});
+    EXPECT_EQ(now.status, 0);
+    EXPECT_EQ(RunTool({"active", "Every 5 minute(s), Mon - Fry, all day"}).status, kBadInput);
+    EXPECT_EQ(RunTool({"active", kWeekMornings, "--at", "soon"}).status, kUsage);
+}
+
+TEST(ToolZone, TzIsTheSameAsTheEnvironmentAndUnknownZonesAreRefused) {
+    const std::vector<std::string> listing = {"next", kWeekMornings, "-n",
+                                              "2",    "--from",      "2026-12-18T07:15Z"};
+    for (const char* zone : {"Europe/Berlin", ":Europe/Berlin", "/usr/share/zoneinfo/Asia/Kolkata",
+                             "UTC", "<-0930>9:30", "CET-1CEST,M3.5.0,M10.5.0/3",
+                             "AAA0BBB,J100/0,J101/0", "EST5EDT", "<+03>-3"}) {
+        ToolInput environment;
+        environment.tz = zone;
+        const ToolRun expected = RunTool(listing, environment);
+        ASSERT_EQ(expected.status, 0) << zone;
+        std::vector<std::string> withOption = listing;
+        withOption.insert(withOption.end(), {"--tz", zone});
+        const ToolRun run = RunTool(withOption);
+        EXPECT_EQ(run.status, 0) << zone << ": " << run.err;
+        EXPECT_EQ(run.out, expected.out) << zone;
+    }
+    ToolInput berlin;
+    berlin.tz = "Europe/Berlin";
+    EXPECT_EQ(RunTool({"show", kExample, "--tz=Europe/Berlin"}).out,
+              RunTool({"show", kExample}, berlin).out);
+    for (const char* zone : {"Nowhere/City", "Europe", "", "UT", "AB1", "CET-1CEST,M3.5.0",
+                             "CET-1CEST,M13.5.0,M10.5.0", "CET-1CEST,M3.5.0,M10.5.0/x",
+                             "../../etc/passwd", "Europe/Berlin "}) {
+        const ToolRun run = RunTool({"next", kWeekMornings, "--tz", zone});
+        EXPECT_EQ(run.status, kUsage) << zone;
+        EXPECT_THAT(run.err, HasSubstr("option --tz cannot take \"")) << zone;
+        EXPECT_EQ(run.out, "") << zone;
+    }
+}
+
+TEST(ToolErrors, JsonErrorsGoToStandardOutputWithTheSameStatus) {
+    struct JsonErrorCase {
+        std::vector<std::string> arguments;
+        int status;
+        nlohmann::json error;
+    };
+    const JsonErrorCase cases[] = {
+        {{"show", "--json", "Every 5 minute(s), Mon - Fry, all day"},
+         kBadInput,
+         {{"message", "cannot read the schedule text: unknown day name \"Fry\""},
+          {"check", "end-day"},
+          {"column", 26}}},
+        {{"next", "--json", "Every 0 minute(s), Mon, all day"},
+         kBadInput,
+         {{"message",
+           "the schedule text holds values out of range: the interval is 0 minutes, expected 1 "
+           "to 10080 (one week)"},
+          {"check", "out-of-range"},
+          {"column", nullptr}}},
+        {{"next", "--json", kWeekMornings, "-n", "0"},
+         kUsage,
+         {{"message", "option -n cannot take \"0\": expected a number of runs from 1 to 10000"},
+          {"check", "usage"},
+          {"column", nullptr}}},
+        {{"prev", "--json", kWeekMornings, "--bogus"},
+         kUsage,
+         {{"message", "unknown option \"--bogus\""}, {"check", "usage"}, {"column", nullptr}}},
+        {{"next", "--json", kWeekMornings, "--from", "@1200000000000000"},
+         kBadInput,
+         {{"message",
+           "the schedule has no runs after 38028456-03-16 Thu 21:20 +0000 (38028456-03-16 21:20 "
+           "UTC)"},
+          {"check", "no-runs"},
+          {"column", nullptr}}},
+        {{"active", "--json", "Every 5 minute(s), Mon, all day", "--tz", "Nowhere/City"},
+         kUsage,
+         {{"message",
+           "option --tz cannot take \"Nowhere/City\": expected a zone name such as Europe/Berlin "
+           "or a POSIX rule such as CET-1CEST,M3.5.0,M10.5.0/3"},
+          {"check", "usage"},
+          {"column", nullptr}}},
+        {{"check", "--json", "/nonexistent/schedules.txt"},
+         kUsage,
+         {{"message", "cannot open \"/nonexistent/schedules.txt\": No such file or directory"},
+          {"check", "file"},
+          {"column", nullptr}}},
+    };
+    for (const JsonErrorCase& c : cases) {
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.front() << ": " << run.out;
+        EXPECT_EQ(run.err, "") << c.arguments.front();
+        ASSERT_FALSE(run.out.empty()) << c.arguments.front();
+        EXPECT_EQ(run.out.back(), '\n');
+        EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json({{"error", c.error}}))
+            << c.arguments.front();
+    }
 }
 
 TEST(ToolNext, JsonHoldsTheTextFromAndEachRun) {
@@ -404,19 +764,18 @@ TEST(ToolNext, JsonHoldsTheTextFromAndEachRun) {
                                  "-n=2"},
                                 input);
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto json = ParseJson(run.out);
-    ASSERT_TRUE(json) << run.out;
-    EXPECT_EQ((*json)["text"].text, kWeekMornings);
-    EXPECT_EQ((*json)["from"]["epoch"].number, 1797922770);
-    EXPECT_EQ((*json)["from"]["local"].text, "2026-12-22T09:59:30+03:00");
-    EXPECT_EQ((*json)["from"]["utc"].text, "2026-12-22T06:59:30Z");
-    const auto& runs = (*json)["runs"].items;
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["text"].get<std::string>(), kWeekMornings);
+    EXPECT_EQ(json["from"]["epoch"].get<long long>(), 1797922770);
+    EXPECT_EQ(json["from"]["local"].get<std::string>(), "2026-12-22T09:59:30+03:00");
+    EXPECT_EQ(json["from"]["utc"].get<std::string>(), "2026-12-22T06:59:30Z");
+    const auto& runs = json["runs"];
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0]["epoch"].number, 1797922800);
-    EXPECT_EQ(runs[0]["local"].text, "2026-12-22T10:00:00+03:00");
-    EXPECT_EQ(runs[0]["utc"].text, "2026-12-22T07:00:00Z");
-    EXPECT_EQ(runs[1]["epoch"].number, 1797924600);
-    EXPECT_EQ(runs[1]["utc"].text, "2026-12-22T07:30:00Z");
+    EXPECT_EQ(runs[0]["epoch"].get<long long>(), 1797922800);
+    EXPECT_EQ(runs[0]["local"].get<std::string>(), "2026-12-22T10:00:00+03:00");
+    EXPECT_EQ(runs[0]["utc"].get<std::string>(), "2026-12-22T07:00:00Z");
+    EXPECT_EQ(runs[1]["epoch"].get<long long>(), 1797924600);
+    EXPECT_EQ(runs[1]["utc"].get<std::string>(), "2026-12-22T07:30:00Z");
 }
 
 TEST(ToolNext, CountDefaultsToTenAndReachesItsLimit) {
@@ -480,15 +839,53 @@ TEST(ToolNext, RefusesBadValuesTextsAndSchedulesWithoutRuns) {
     }
 }
 
-TEST(ToolHelp, EveryVerbHasHelpAndTheToolAVersion) {
-    for (const char* verb : {"show", "make", "check", "next"}) {
-        const ToolRun run = RunTool({verb, "--help"});
-        EXPECT_EQ(run.status, 0) << verb;
-        EXPECT_THAT(run.out, HasSubstr(std::string("Usage: schedconv ") + verb)) << verb;
+TEST(ToolOutput, LostOutputIsReportedByEveryVerb) {
+    const char every[] = "Every 1 minute(s), all week, all day";
+    // 81 runs fill more than the output buffer: the loss happens before the final flush.
+    const std::vector<std::vector<std::string>> commands = {
+        {"next", every, "-n", "81", "--from", "@0"},
+        {"next", every, "-n", "81", "--from", "@0", "--json"},
+        {"next", every, "-n", "1", "--from", "@0"},
+        {"next", every, "-n", "1", "--from", "@0", "--json"},
+        {"show", kExample},
+        {"show", kExample, "--json"},
+        {"make", "--every", "5", "--days", "Mon", "--window", "all-day"},
+        {"prev", every, "-n", "81", "--from", "@100000"},
+        {"active", every, "--at", "@0"},
+        {"active", every, "--at", "@0", "--json"},
+        {"check", "-"},
+        {"check", "--json", "-"},
+        {"format", "-"},
+        {"--help"},
+        {"show", "--help"},
+        {"--version"},
+    };
+    ToolInput full;
+    full.stdoutPath = "/dev/full";
+    full.stdinText = std::string(every) + "\nEvery 90 minute(s),Sat - Sun,00:00 - 24:00\n";
+    for (const auto& command : commands) {
+        const ToolRun run = RunTool(command, full);
+        EXPECT_EQ(run.status, kOutputLost) << command.front() << " " << command.back();
+        EXPECT_THAT(run.err, HasSubstr("schedconv: cannot write the output")) << command.back();
     }
+}
+
+const char* const kVerbs[] = {"show", "make", "check", "format", "next", "prev", "active"};
+
+TEST(ToolHelp, EveryVerbHasHelpAndTheToolAVersion) {
+    for (const char* verb : kVerbs) {
+        for (const char* help : {"--help", "-h"}) {
+            const ToolRun run = RunTool({verb, help});
+            EXPECT_EQ(run.status, 0) << verb;
+            EXPECT_THAT(run.out, HasSubstr(std::string("Usage: schedconv ") + verb)) << verb;
+            EXPECT_THAT(run.out, HasSubstr("--tz ZONE")) << verb;
+            EXPECT_THAT(run.out, HasSubstr("4 output lost")) << verb;
+        }
+    }
+    EXPECT_EQ(RunTool({"-h"}).out, RunTool({"--help"}).out);
     const ToolRun help = RunTool({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* verb : {"show", "make", "check", "next"}) {
+    for (const char* verb : kVerbs) {
         EXPECT_THAT(help.out, HasSubstr(std::string("\n  ") + verb + " ")) << verb;
     }
     const ToolRun version = RunTool({"--version"});

@@ -1,0 +1,92 @@
+// Rules for the systems that run jobs. A schedule is exported as cron lines, systemd
+// OnCalendar= values or an iCalendar rule set; cron lines and OnCalendar= values are imported
+// back into a schedule. "Exact" means the same instants as CSchedConv::GetNextRun.
+//
+// Example:
+//   CSchedConv s("Every 90 minute(s), Mon - Fri, 08:00 - 17:00, GMT+01:00");
+//   CSchedConvRules rules;
+//   ExportSchedConv(s, scCronRules, std::time(nullptr), rules);
+//   // rules.m_Rules: cron lines in UTC whose union runs at 07:00, 08:30, ..., 15:30 UTC
+//   // rules.m_UTC true, rules.m_Exact true
+//
+//   CSchedConv imported;
+//   CSchedConvImportResult why;
+//   ImportSchedConv({"*/20 8-16 * * 1-5"}, scCronRules, false, 0, imported, why);  // 0
+//   // imported renders as "Every 20 minute(s), Mon - Fri, 08:00 - 17:00"
+#ifndef SCHEDCONV_INTEROP_H
+#define SCHEDCONV_INTEROP_H
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <schedconv/SchedConv.h>
+
+// The rule languages.
+enum scRuleFormat : std::int32_t {
+    scCronRules = 1,     // five-field crontab lines: minute hour day-of-month month day-of-week
+    scSystemdRules = 2,  // systemd calendar events, the values of OnCalendar=
+    scRRuleRules = 3     // an iCalendar (RFC 5545) rule set: DTSTART, RRULE, EXDATE, RDATE lines
+};
+
+// A schedule exported: rules whose union of runs is the schedule's runs.
+struct CSchedConvRules {
+    std::vector<std::string> m_Rules;  // one rule a string (one line, or one OnCalendar= value)
+    bool m_UTC = false;    // written in UTC (a fixed-offset schedule), else in local wall time
+    bool m_Exact = false;  // the rules run exactly at the schedule's runs after the instant
+    std::string m_Note;    // what differs and when, for rules that are not exact; else empty
+};
+
+// Writes the schedule's runs after `from` as rules of the format. False, with `rules`
+// cleared, for an invalid record or a format not listed above.
+SCHEDCONV_API bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format,
+                                   std::time_t from, CSchedConvRules& rules);
+
+// Why a set of rules was not imported.
+enum scImportStatus : std::int32_t {
+    scImportOK = 0,
+    scImportSyntax,        // a rule does not parse, or the format is not cron or systemd
+    scImportInexpressible  // the rules parse, but no single schedule has exactly their runs
+};
+
+struct CSchedConvImportResult {
+    scImportStatus m_Status = scImportOK;
+    std::size_t m_Rule = 0;    // which rule is at fault (index into the rules given)
+    std::size_t m_Offset = 0;  // the part at fault: byte offset and length within that rule;
+    std::size_t m_Length = 0;  // length 0 (rule 0, offset 0) when the set as a whole is refused
+    std::string m_Reason;      // a sentence for an operator, naming the field and the value
+};
+
+// Reads the rules of the format as one set (the union of their runs) and stores the one
+// schedule with exactly those runs: in the fixed offset gmtMin when gmtTime is set, else in
+// local time. 0 on success; else 1 with the reason in `result` and `schedule` unchanged.
+//
+// Rules are read in the wall-clock time of that zone; a systemd value ending in " UTC" is
+// read in UTC (moved to the offset gmtMin; with gmtTime clear every rule must end so, and the
+// schedule gets GMT+00:00). "Exactly" means the same minutes of that wall clock: in a fixed
+// offset the same instants as GetNextRun; in local time the same instants except where a
+// change of the clock skips or repeats a wall time, which each engine treats its own way.
+// So rules exported in UTC import back with the same runs as
+// ImportSchedConv(exported.m_Rules, format, exported.m_UTC, 0, schedule, result).
+// A syntax fault of any rule is reported before a refusal of another.
+//
+// Accepted: cron's five fields with lists, ranges, steps, month and day names, 0 and 7 for
+// Sunday, and @hourly, @daily, @midnight, @weekly; systemd's week days, times and
+// repetitions, and hourly, daily, weekly, minutely. Refused, with the reason: months, days of
+// the month (cron runs a rule whose day of the month and week day are both restricted on the
+// days either names), dates, seconds other than 0, zones other than UTC, and run sets that no
+// schedule has (steps that restart every hour, times at no single interval, days that are
+// no range, two windows a day).
+//
+// Of the schedules with those runs the plainest is stored: "all week" and "all day" where
+// they fit; an interval of 1440 minutes when each window holds one run, with a window of one
+// minute (09:00 - 09:01) unless it opens at midnight (all day); else a window that closes one
+// interval after its last run, or at 24:00, or one minute after the last run, the first of
+// these that keeps the runs. Only the schedule fields are set; the local bias is kept.
+SCHEDCONV_API int ImportSchedConv(const std::vector<std::string>& rules, scRuleFormat format,
+                                  bool gmtTime, int gmtMin, CSchedConv& schedule,
+                                  CSchedConvImportResult& result);
+
+#endif  // SCHEDCONV_INTEROP_H

@@ -1,0 +1,394 @@
+// Import of cron rules and systemd calendar events through the public header: the texts of
+// accepted sets, the reasons of refused ones, the positions of malformed rules, and a
+// property over random schedules (rules listing a schedule's own runs import back to it).
+#include <cstddef>
+#include <ctime>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <schedconv/Interop.h>
+#include <schedconv/SchedConv.h>
+
+namespace {
+
+struct Accepted {
+    scRuleFormat format;
+    std::vector<std::string> rules;
+    const char* text;
+};
+
+std::string Imported(const Accepted& c, bool gmtTime = false, int gmtMin = 0) {
+    CSchedConv schedule;
+    CSchedConvImportResult result;
+    const int status = ImportSchedConv(c.rules, c.format, gmtTime, gmtMin, schedule, result);
+    if (status != 0) {
+        return "refused: " + result.m_Reason;
+    }
+    EXPECT_EQ(result.m_Status, scImportOK);
+    std::string text;
+    schedule.GetString(text);
+    return text;
+}
+
+TEST(ImportTest, AcceptedCronSetsGiveThePlainestText) {
+    const Accepted cases[] = {
+        {scCronRules, {"*/20 8-16 * * 1-5"}, "Every 20 minute(s), Mon - Fri, 08:00 - 17:00"},
+        {scCronRules, {"*/5 * * * *"}, "Every 5 minute(s), all week, all day"},
+        {scCronRules, {"* * * * *"}, "Every 1 minute(s), all week, all day"},
+        {scCronRules, {"  0,15,30,45 *  * * *\t"}, "Every 15 minute(s), all week, all day"},
+        {scCronRules, {"5-59/10 * * * *"}, "Every 10 minute(s), all week, 00:05 - 24:00"},
+        {scCronRules, {"0 9 * * *"}, "Every 24 hour(s), all week, 09:00 - 09:01"},
+        {scCronRules, {"30 23 * * MON-fri"}, "Every 24 hour(s), Mon - Fri, 23:30 - 23:31"},
+        {scCronRules, {"@daily"}, "Every 24 hour(s), all week, all day"},
+        {scCronRules, {"@midnight"}, "Every 24 hour(s), all week, all day"},
+        {scCronRules, {"@hourly"}, "Every 1 hour(s), all week, all day"},
+        {scCronRules, {"@weekly"}, "Every 24 hour(s), Sun, all day"},
+        {scCronRules, {"0 9 * * 7"}, "Every 24 hour(s), Sun, 09:00 - 09:01"},
+        {scCronRules, {"0 9 * * 0,7"}, "Every 24 hour(s), Sun, 09:00 - 09:01"},
+        {scCronRules, {"0 9 * * 5-7"}, "Every 24 hour(s), Fri - Sun, 09:00 - 09:01"},
+        {scCronRules, {"0 9 * * sat,SUN"}, "Every 24 hour(s), Sat - Sun, 09:00 - 09:01"},
+        {scCronRules,
+         {"0 9 * * 1,3,5", "0 9 * * 2,4"},
+         "Every 24 hour(s), Mon - Fri, 09:00 - 09:01"},
+        {scCronRules, {"0 */5 * * *"}, "Every 5 hour(s), all week, all day"},
+        {scCronRules, {"0 8-20/4 * * *"}, "Every 4 hour(s), all week, 08:00 - 24:00"},
+        {scCronRules, {"*/20 20-23 * * *"}, "Every 20 minute(s), all week, 20:00 - 24:00"},
+        // A window across midnight written as two lines.
+        {scCronRules,
+         {"*/20 22-23 * * 5-6", "*/20 0-5 * * 6,0"},
+         "Every 20 minute(s), Fri - Sat, 22:00 - 06:00"},
+        {scCronRules,
+         {"*/20 22-23 * * *", "*/20 0-5 * * *"},
+         "Every 20 minute(s), all week, 22:00 - 06:00"},
+        {scCronRules, {"0,30 23 * * 6", "0 0 * * 0"}, "Every 30 minute(s), Sat, 23:00 - 00:30"},
+        // 90 minutes written as two lines.
+        {scCronRules,
+         {"0 0-21/3 * * *", "30 1-22/3 * * *"},
+         "Every 1:30 hour(s), all week, all day"},
+        {scCronRules,
+         {"0 9-15/3 * * 1-5", "30 10-16/3 * * 1-5"},
+         "Every 1:30 hour(s), Mon - Fri, 09:00 - 18:00"},
+        // Full fields that are written out stand for "*".
+        {scCronRules, {"0 9 */1 1-12 mon-fri"}, "Every 24 hour(s), Mon - Fri, 09:00 - 09:01"},
+        {scCronRules, {"0 9 1-31 jan-dec 0-6"}, "Every 24 hour(s), all week, 09:00 - 09:01"},
+    };
+    for (const Accepted& c : cases) {
+        EXPECT_EQ(Imported(c), c.text) << c.rules.front();
+    }
+}
+
+TEST(ImportTest, AcceptedSystemdSetsGiveThePlainestText) {
+    const Accepted cases[] = {
+        {scSystemdRules,
+         {"Mon..Fri *-*-* 08..16:00/5:00"},
+         "Every 5 minute(s), Mon - Fri, 08:00 - 17:00"},
+        {scSystemdRules, {"*:0/15"}, "Every 15 minute(s), all week, all day"},
+        {scSystemdRules, {"hourly"}, "Every 1 hour(s), all week, all day"},
+        {scSystemdRules, {"Daily"}, "Every 24 hour(s), all week, all day"},
+        {scSystemdRules, {"weekly"}, "Every 24 hour(s), Mon, all day"},
+        {scSystemdRules, {"minutely"}, "Every 1 minute(s), all week, all day"},
+        {scSystemdRules, {"mon,TUE..wednesday 9:0"}, "Every 24 hour(s), Mon - Wed, 09:00 - 09:01"},
+        {scSystemdRules,
+         {"  Sat,Sun 22,23:00/20 ", "Sun,Mon 00..05:00/20"},
+         "Every 20 minute(s), Sat - Sun, 22:00 - 06:00"},
+        {scSystemdRules,
+         {"*-*-* 0/3:00", "1..22/3:30:00"},
+         "Every 1:30 hour(s), all week, all day"},
+        {scSystemdRules,
+         {"Fri *-01..12-01..31 9:00:00.000"},
+         "Every 24 hour(s), Fri, 09:00 - 09:01"},
+        // Events in UTC give a schedule at GMT+00:00 when no offset is given.
+        {scSystemdRules,
+         {"Mon..Fri 9:00 UTC", "Mon..Fri 10:00 utc"},
+         "Every 1 hour(s), Mon - Fri, 09:00 - 11:00, GMT"},
+        {scSystemdRules, {"daily UTC"}, "Every 24 hour(s), all week, all day, GMT"},
+    };
+    for (const Accepted& c : cases) {
+        EXPECT_EQ(Imported(c), c.text) << c.rules.front();
+    }
+}
+
+TEST(ImportTest, EventsInUtcMoveToTheOffset) {
+    const Accepted c{scSystemdRules, {"Fri 23:00/30 UTC", "Sat 00:00 UTC", "Sat 02:30"}, ""};
+    EXPECT_EQ(Imported(c, true, 120), "Every 30 minute(s), Sat, 01:00 - 03:00, GMT+02:00");
+    EXPECT_EQ(Imported(Accepted{scSystemdRules, {"Sun 00:10 UTC"}, ""}, true, -60),
+              "Every 24 hour(s), Sat, 23:10 - 23:11, GMT-01:00");
+}
+
+TEST(ImportTest, TheOffsetOnlyNamesTheZone) {
+    const Accepted c{scCronRules, {"*/20 8-16 * * 1-5"}, ""};
+    EXPECT_EQ(Imported(c, true, 120), "Every 20 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00");
+    EXPECT_EQ(Imported(c, true, -330), "Every 20 minute(s), Mon - Fri, 08:00 - 17:00, GMT-05:30");
+    EXPECT_EQ(Imported(c, true, 0), "Every 20 minute(s), Mon - Fri, 08:00 - 17:00, GMT");
+}
+
+TEST(ImportTest, SuccessSetsTheScheduleFieldsAndKeepsTheBias) {
+    CSchedConv schedule(5, scMonday, scFriday, 0, 60, true, 60, -120);
+    CSchedConvImportResult result;
+    result.m_Reason = "stale";
+    ASSERT_EQ(ImportSchedConv({"*/20 22-23 * * 5-6", "*/20 0-5 * * 6,0"}, scCronRules, false, 0,
+                              schedule, result),
+              0);
+    EXPECT_EQ(result.m_Status, scImportOK);
+    EXPECT_EQ(result.m_Reason, "");
+    EXPECT_EQ(schedule.GetFreq(), 20);
+    EXPECT_EQ(schedule.GetStartDay(false), scFriday);
+    EXPECT_EQ(schedule.GetEndDay(false), scSaturday);
+    EXPECT_EQ(schedule.GetStartMin(false), 1320);
+    EXPECT_EQ(schedule.GetEndMin(false), 360);
+    EXPECT_FALSE(schedule.IsGMT_Time());
+    EXPECT_EQ(schedule.GetGMT_Min(), scNoOffset);
+    EXPECT_EQ(schedule.GetLocalBias(), -120);
+}
+
+struct Refusal {
+    scRuleFormat format;
+    std::vector<std::string> rules;
+    const char* reason;  // a part of the reason
+    std::size_t rule;
+    std::size_t offset;
+    std::size_t length;
+};
+
+void ExpectRefused(const Refusal& c, scImportStatus status) {
+    const CSchedConv before(7, scTuesday, scWednesday, 60, 120, true, 60, 0);
+    CSchedConv schedule = before;
+    CSchedConvImportResult result;
+    EXPECT_EQ(ImportSchedConv(c.rules, c.format, false, 0, schedule, result), 1) << c.rules.front();
+    EXPECT_EQ(result.m_Status, status) << c.rules.front();
+    EXPECT_NE(result.m_Reason.find(c.reason), std::string::npos)
+        << c.rules.front() << ": " << result.m_Reason;
+    EXPECT_EQ(result.m_Rule, c.rule) << c.rules.front();
+    EXPECT_EQ(result.m_Offset, c.offset) << c.rules.front();
+    EXPECT_EQ(result.m_Length, c.length) << c.rules.front();
+    std::string text;
+    std::string expected;
+    schedule.GetString(text);
+    before.GetString(expected);
+    EXPECT_EQ(text, expected) << "the schedule was changed by a refusal";
+}
+
+TEST(ImportTest, InexpressibleCronSetsAreRefusedWithTheirReason) {
+    const Refusal cases[] = {
+        {scCronRules,
+         {"*/7 * * * *"},
+         "restart every hour: each hour from 00:00 to 23:56 runs at minutes :00, :07, ..., :56, "
+         "7 minutes apart, but from :56 to the next hour's :00 it is 4 minutes",
+         0,
+         0,
+         0},
+        {scCronRules, {"0-30/15 8-10 * * *"}, "minutes :00, :15 and :30", 0, 0, 0},
+        {scCronRules,
+         {"0 9,12,17 * * *"},
+         "the run times 09:00, 12:00 and 17:00 are not evenly spaced (3 hours and 5 hours apart)",
+         0,
+         0,
+         0},
+        {scCronRules, {"0 9 * * 1,3,5"}, "run on Mon, Wed and Fri, which are no range", 0, 0, 0},
+        {scCronRules, {"0 9 * * */2"}, "run on Tue, Thu, Sat and Sun, which are no range", 0, 0, 0},
+        {scCronRules,
+         {"*/30 8-9,14-15 * * *"},
+         "2 separate windows a day, every 30 minutes from 08:00 to 09:30 and from 14:00 to 15:30",
+         0,
+         0,
+         0},
+        {scCronRules,
+         {"0 9 * * 1-5", "0 10 * * 6"},
+         "other times on other days (Mon at 09:00, Sat at 10:00)",
+         0,
+         0,
+         0},
+        {scCronRules,
+         {"*/10 * * * 1-5", "*/20 * * * 6"},
+         "Mon every 10 minutes from 00:00 to 23:50, Sat every 20 minutes",
+         0,
+         0,
+         0},
+        {scCronRules, {"0 9 1 * *"}, "the day-of-month field \"1\" limits the rule", 0, 4, 1},
+        {scCronRules,
+         {"0 9 * * *", "0 9 1,15 * 1-5"},
+         "\"1,15\" and the day-of-week field \"1-5\" are both restricted",
+         1,
+         4,
+         4},
+        {scCronRules, {"0 9 1-31 * 1-5"}, "that is every day", 0, 4, 4},
+        {scCronRules, {"0 9 * 6-8 *"}, "the month field \"6-8\" limits the rule", 0, 6, 3},
+        {scCronRules, {" @monthly"}, "@monthly runs on the first day of each month", 0, 1, 8},
+        {scCronRules, {"@reboot"}, "when the machine starts", 0, 0, 7},
+    };
+    for (const Refusal& c : cases) {
+        ExpectRefused(c, scImportInexpressible);
+    }
+}
+
+TEST(ImportTest, InexpressibleSystemdSetsAreRefusedWithTheirReason) {
+    const Refusal cases[] = {
+        {scSystemdRules, {"*:0/7"}, "restart every hour", 0, 0, 0},
+        {scSystemdRules, {"Mon,Wed 9:00"}, "run on Mon and Wed, which are no range", 0, 0, 0},
+        {scSystemdRules, {"Mon 9:00:30"}, "the seconds \"30\" are not 0", 0, 9, 2},
+        {scSystemdRules, {"*:*:*"}, "the seconds \"*\" are not 0", 0, 4, 1},
+        {scSystemdRules, {"9:00:00/30"}, "the seconds \"00/30\"", 0, 5, 5},
+        {scSystemdRules, {"9:00:00.5"}, "the seconds \"00.5\"", 0, 5, 4},
+        {scSystemdRules, {"*-*-1 9:00"}, "the date \"*-*-1\" limits the rule", 0, 0, 5},
+        {scSystemdRules, {"12-* 9:00"}, "the date \"12-*\" limits the rule", 0, 0, 4},
+        {scSystemdRules, {"2030-*-* 9:00"}, "the date \"2030-*-*\"", 0, 0, 8},
+        {scSystemdRules, {"Mon *-*~1"}, "from the end of the month", 0, 4, 5},
+        {scSystemdRules, {"9:00", "monthly"}, "monthly runs on the first day", 1, 0, 7},
+        {scSystemdRules, {"@1700000000"}, "a single instant", 0, 0, 11},
+        {scSystemdRules, {"9:00 Europe/Berlin"}, "the zone \"Europe/Berlin\"", 0, 5, 13},
+        {scSystemdRules, {"9:00 UTC", "10:00"}, "others are in local time", 0, 0, 0},
+    };
+    for (const Refusal& c : cases) {
+        ExpectRefused(c, scImportInexpressible);
+    }
+}
+
+TEST(ImportTest, MalformedSystemdEventsGiveTheirPosition) {
+    const Refusal cases[] = {
+        {scSystemdRules,
+         {"Sat..Mon 9:00"},
+         "runs backwards: week days run from Mon to Sun",
+         0,
+         0,
+         8},
+        {scSystemdRules, {"Tues 9:00"}, "unknown week day \"Tues\"", 0, 0, 4},
+        {scSystemdRules, {"Mon, Wed 9:00"}, "expected a week day name", 0, 4, 0},
+        {scSystemdRules, {"Mon 25:00"}, "the hour 25 is outside 0..23", 0, 4, 2},
+        {scSystemdRules, {"*:60"}, "the minute 60 is outside 0..59", 0, 2, 2},
+        {scSystemdRules, {"*:0/60"}, "repetition in the minute must be from 1 to 59", 0, 3, 3},
+        {scSystemdRules, {"*:*/15"}, "expected a number in the minute, found \"*\"", 0, 2, 1},
+        {scSystemdRules, {"*:5..1"}, "the range \"5..1\" in the minute runs backwards", 0, 2, 4},
+        {scSystemdRules, {"9:00,"}, "expected a number in the minute, found nothing", 0, 5, 0},
+        {scSystemdRules, {"9:00:00:00"}, "a time is HOUR:MINUTE", 0, 0, 10},
+        {scSystemdRules, {"9:00 Mon"}, "unexpected \"Mon\"", 0, 5, 3},
+        {scSystemdRules, {"Mon 9:00 UTC extra"}, "unexpected \"extra\"", 0, 13, 5},
+        {scSystemdRules, {"10"}, "expected week days, a date or a time", 0, 0, 2},
+        {scSystemdRules, {""}, "empty", 0, 0, 0},
+    };
+    for (const Refusal& c : cases) {
+        ExpectRefused(c, scImportSyntax);
+    }
+}
+
+TEST(ImportTest, MalformedCronRulesGiveTheirPosition) {
+    const Refusal cases[] = {
+        {scCronRules, {"61 * * * *"}, "minute 61 is out of range 0-59", 0, 0, 2},
+        {scCronRules, {"* 24 * * *"}, "hour 24 is out of range 0-23", 0, 2, 2},
+        {scCronRules, {"* * 0 * *"}, "day-of-month 0 is out of range 1-31", 0, 4, 1},
+        {scCronRules, {"* * * 13 *"}, "month 13 is out of range 1-12", 0, 6, 2},
+        {scCronRules, {"* * * * 8"}, "day-of-week 8 is out of range 0-7", 0, 8, 1},
+        {scCronRules, {"*/5 * * *"}, "five fields", 0, 9, 0},
+        {scCronRules, {"*/5 * * * * /bin/job"}, "this one has 6", 0, 12, 8},
+        {scCronRules, {"   "}, "empty", 0, 3, 0},
+        {scCronRules, {"0 9 * * *", "5/10 * * * *"}, "a step needs a range or *", 1, 0, 2},
+        {scCronRules,
+         {"*/0 * * * *"},
+         "step in the minute field must be a number from 1 to 60",
+         0,
+         1,
+         2},
+        {scCronRules,
+         {"30-10 * * * *"},
+         "range \"30-10\" in the minute field runs backwards",
+         0,
+         0,
+         5},
+        {scCronRules, {"0 9 * * Fry"}, "unknown name \"Fry\" in the day-of-week field", 0, 8, 3},
+        {scCronRules, {"0 jan * * *"}, "unknown name \"jan\" in the hour field", 0, 2, 3},
+        {scCronRules, {"0 9,,10 * * *"}, "expected a number or * in the hour field", 0, 4, 1},
+        {scCronRules,
+         {"0 9 * * 1-"},
+         "expected a number, a name or * in the day-of-week",
+         0,
+         10,
+         0},
+        {scCronRules, {"0 9 ? * *"}, "found \"?\"", 0, 4, 1},
+        {scCronRules, {"0 9 * * 1;2"}, "unexpected \";\"", 0, 9, 1},
+        {scCronRules, {"@every5m"}, "unknown rule name \"@every5m\"", 0, 0, 8},
+        {scCronRules, {"@daily /bin/job"}, "nothing may follow @daily", 0, 7, 8},
+        // A malformed rule is reported before a refused one.
+        {scCronRules, {"0 9 1 * *", "0 9 * * 9"}, "day-of-week 9", 1, 8, 1},
+        {scRRuleRules, {"FREQ=DAILY"}, "cron rules and systemd calendar events only", 0, 0, 0},
+    };
+    for (const Refusal& c : cases) {
+        ExpectRefused(c, scImportSyntax);
+    }
+}
+
+TEST(ImportTest, WhatNoRuleSetCanMeanIsRefused) {
+    CSchedConv schedule;
+    CSchedConvImportResult result;
+    EXPECT_EQ(ImportSchedConv({}, scCronRules, false, 0, schedule, result), 1);
+    EXPECT_EQ(result.m_Status, scImportInexpressible);
+    EXPECT_NE(result.m_Reason.find("no rules"), std::string::npos);
+    EXPECT_EQ(ImportSchedConv({"* * * * *"}, scCronRules, true, 781, schedule, result), 1);
+    EXPECT_EQ(result.m_Status, scImportInexpressible);
+    EXPECT_NE(result.m_Reason.find("GMT offset 781"), std::string::npos);
+}
+
+// The runs of a schedule, minute by minute of one week at GMT+00:00, as cron rules: one rule
+// a minute of the day, listing the days with a run at it. Their union is the schedule's runs.
+std::vector<std::string> CronRulesOfRuns(const CSchedConv& schedule) {
+    constexpr std::time_t kSunday = 3 * 86400;  // 1970-01-04 00:00 UTC
+    std::map<int, std::string> days;            // minute of the day -> day list
+    std::time_t at = kSunday - 1;
+    std::time_t next = 0;
+    while (schedule.GetNextRun(at, next) && next < kSunday + 7 * 86400) {
+        const long long minute = (next - kSunday) / 60;
+        std::string& list = days[static_cast<int>(minute % 1440)];
+        list += (list.empty() ? "" : ",") + std::to_string(minute / 1440);
+        at = next;
+    }
+    std::vector<std::string> rules;
+    for (const auto& [minute, list] : days) {
+        rules.push_back(std::to_string(minute % 60) + " " + std::to_string(minute / 60) + " * * " +
+                        list);
+    }
+    return rules;
+}
+
+void ExpectSameRuns(const CSchedConv& a, const CSchedConv& b, const std::string& what) {
+    std::time_t from = 1700000000;
+    for (int i = 0; i < 4000; ++i) {
+        std::time_t na = 0;
+        std::time_t nb = 0;
+        const bool ha = a.GetNextRun(from, na);
+        ASSERT_EQ(ha, b.GetNextRun(from, nb)) << what;
+        if (!ha) {
+            return;
+        }
+        ASSERT_EQ(na, nb) << what;
+        from = na;
+        if (from > 1700000000 + 15 * 86400) {
+            return;
+        }
+    }
+}
+
+TEST(ImportTest, TheRunsOfEverySchedulePlainlyListedImportBackToTheSameRuns) {
+    std::mt19937 random(20261222);
+    const int intervals[] = {1, 5, 7, 20, 45, 60, 90, 100, 719, 720, 1439, 1440, 2000, 10080};
+    for (int i = 0; i < 400; ++i) {
+        const int freq = i % 3 == 0 ? intervals[random() % std::size(intervals)]
+                                    : static_cast<int>(random() % 10080) + 1;
+        const CSchedConv schedule(freq, static_cast<scWeekDay>(random() % 7 + 1),
+                                  static_cast<scWeekDay>(random() % 7 + 1),
+                                  static_cast<int>(random() % 1441),
+                                  static_cast<int>(random() % 1441), true, 0, 0);
+        std::string text;
+        schedule.GetString(text);
+        CSchedConv imported;
+        CSchedConvImportResult result;
+        ASSERT_EQ(
+            ImportSchedConv(CronRulesOfRuns(schedule), scCronRules, true, 0, imported, result), 0)
+            << text << ": " << result.m_Reason;
+        std::string importedText;
+        imported.GetString(importedText);
+        ExpectSameRuns(schedule, imported, text + " imported as " + importedText);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+# bash completion for schedconv: verbs, options, the values of --to and --from where they
+# are names, and zone names for --tz.
+
+_schedconv_zones() {
+    local dir=${TZDIR:-/usr/share/zoneinfo}
+    [[ -d $dir ]] || return 0
+    # Zone files only: the database's own tables and the posix/right copies are left out.
+    (cd "$dir" 2>/dev/null &&
+        find . -type f ! -name '*.tab' ! -name '*.zi' ! -name 'leap*' ! -name 'tzdata*' \
+            ! -name 'SECURITY' ! -path './posix/*' ! -path './right/*' 2>/dev/null |
+        sed 's|^\./||')
+}
+
+_schedconv() {
+    local cur prev words cword
+    _init_completion || return
+
+    local verbs="show make check format next prev active export import"
+    local common="--tz --verbose --help -h"
+
+    # The verb is the first word after the tool's own options.
+    local verb="" i
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+            --verbose) ;;
+            -*) ;;
+            *)
+                verb=${words[i]}
+                break
+                ;;
+        esac
+    done
+
+    if [[ -z $verb ]]; then
+        COMPREPLY=($(compgen -W "$verbs --verbose --help -h --version" -- "$cur"))
+        return
+    fi
+
+    case $prev in
+        --tz)
+            COMPREPLY=($(compgen -W "$(_schedconv_zones)" -- "$cur"))
+            return
+            ;;
+        --to)
+            [[ $verb == export ]] && COMPREPLY=($(compgen -W "cron systemd rrule" -- "$cur"))
+            return
+            ;;
+        --from)
+            [[ $verb == import ]] && COMPREPLY=($(compgen -W "cron systemd" -- "$cur"))
+            return
+            ;;
+        -n | --at | --every | --days | --window | --gmt)
+            return
+            ;;
+    esac
+
+    local options=""
+    case $verb in
+        show) options="--json" ;;
+        make) options="--every --days --window --gmt" ;;
+        check) options="--strict --json" ;;
+        format) options="-i --in-place" ;;
+        next | prev) options="-n --from --json" ;;
+        active) options="--at --json" ;;
+        export) options="--to --from --json" ;;
+        import) options="--from --gmt --json" ;;
+        *) return ;;
+    esac
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options $common" -- "$cur"))
+    elif [[ $verb == check || $verb == format ]]; then
+        _filedir
+    fi
+} &&
+    complete -F _schedconv schedconv
