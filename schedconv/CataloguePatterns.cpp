@@ -38,9 +38,17 @@ CataloguePatterns::CataloguePatterns() noexcept
 // The list is a few dozen characters: a plain loop beats the general search's calls.
 std::size_t CataloguePatterns::FindDay(std::string_view token) const noexcept {
     const std::size_t n = token.size();
-    for (std::size_t at = 0; dayNameWidth != 0 && n != 0 && n <= dayList.size() - at; ++at) {
-        std::size_t i = 0;
-        while (i < n && dayList[at + i] == token[i]) {
+    if (dayNameWidth == 0 || n == 0 || n > dayList.size()) {
+        return 0;
+    }
+    const char* const list = dayList.data();
+    const char* const name = token.data();
+    for (std::size_t at = 0; at <= dayList.size() - n; ++at) {
+        if (list[at] != name[0]) {
+            continue;
+        }
+        std::size_t i = 1;
+        while (i < n && list[at + i] == name[i]) {
             ++i;
         }
         if (i == n) {

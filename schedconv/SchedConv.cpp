@@ -1,6 +1,7 @@
 #include "schedconv/SchedConv.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "diag/Assertion.h"
@@ -287,18 +288,14 @@ int Refuse(CSchedConvParseResult& result, scParseCheck check, const char* base,
     return 1;
 }
 
-// Where `delimiter` first occurs in `text`, or npos. A field is a few dozen characters, where
-// a plain loop beats a call to the general search.
+// Where `delimiter` first occurs in `text`, or npos.
 std::size_t FindDelimiter(std::string_view text, std::string_view delimiter) {
-    if (delimiter.size() != 1) {
+    if (delimiter.size() != 1 || text.empty()) {
         return text.find(delimiter);
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == delimiter.front()) {
-            return i;
-        }
-    }
-    return std::string_view::npos;
+    const void* const at = std::memchr(text.data(), delimiter.front(), text.size());
+    return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data())
+                         : std::string_view::npos;
 }
 
 }  // namespace

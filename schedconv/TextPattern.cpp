@@ -104,20 +104,7 @@ SCHEDCONV_INLINE void CopyBytes(char* to, const char* from, std::size_t n) {
     }
 }
 
-// Fields are mostly written as the renderer writes them, each blank one ' ': comparing the run
-// whole reads those at a fraction of the cost, and where it matches, the general reading
-// would match the same characters.
-SCHEDCONV_INLINE bool MatchLiteral(Input& in, const char* literals, const Pattern::Piece& piece) {
-    const std::size_t length = piece.length;
-    const char* const literal = literals + piece.offset;
-    if (in.pos <= in.size && length <= in.size - in.pos &&
-        SameBytes(in.data + in.pos, literal, length)) {
-        in.pos += length;
-        if (piece.blankEnd) {
-            in.SkipSpace();
-        }
-        return true;
-    }
+SCHEDCONV_INLINE bool MatchLiteral(Input& in, const char* literal, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
         const char c = literal[i];
         if (IsSpace(c)) {
@@ -144,29 +131,21 @@ SCHEDCONV_INLINE bool ReadInteger(Input& in, int& value, bool& minus) {
         return true;
     }
     // Within the field a number cannot run on into the sentinel, which starts with a blank.
-    const char* const data = in.data;
-    std::size_t pos = in.pos;
-    const bool negative = data[pos] == '-';
-    pos += negative || data[pos] == '+' ? 1 : 0;
-    if (pos >= in.size || !IsDigit(data[pos])) {
+    const char* p = in.data + in.pos;
+    const char* const end = in.data + in.size;
+    const bool negative = *p == '-';
+    p += negative || *p == '+' ? 1 : 0;
+    if (p == end || !IsDigit(*p)) {
         return false;
-    }
-    // Ten digits after the leading zeros cannot overflow; a longer number is past INT_MAX.
-    while (pos < in.size && data[pos] == '0') {
-        ++pos;
-    }
-    const std::size_t stop = in.size - pos > 10 ? pos + 10 : in.size;
-    std::uint64_t magnitude = 0;
-    for (; pos < stop && IsDigit(data[pos]); ++pos) {
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(data[pos] - '0');
     }
     // Capped just past INT_MAX, so that INT_MIN stays reachable.
     constexpr std::uint64_t kCap = std::uint64_t{INT_MAX} + 1;
-    for (; pos < in.size && IsDigit(data[pos]); ++pos) {
-        magnitude = kCap;
-    }
-    magnitude = magnitude > kCap ? kCap : magnitude;
-    in.pos = pos;
+    std::uint64_t magnitude = 0;
+    do {
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        magnitude = magnitude > kCap ? kCap : magnitude;
+    } while (p != end && IsDigit(*p));
+    in.pos = static_cast<std::size_t>(p - in.data);
     const std::int64_t signedValue =
         negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
     value = signedValue > INT_MAX ? INT_MAX : static_cast<int>(signedValue);
@@ -186,13 +165,15 @@ SCHEDCONV_INLINE bool ReadToken(Input& in, std::string_view& token) {
     }
     // Within the field a token ends at white space or the field's end; reading stops one
     // past the buffer's capacity.
-    const std::size_t start = in.pos;
-    const std::size_t stop =
-        in.size - start > kTokenCapacity ? start + kTokenCapacity + 1 : in.size;
-    while (in.pos < stop && !IsSpace(in.data[in.pos])) {
-        ++in.pos;
+    const char* const start = in.data + in.pos;
+    const char* const stop =
+        in.size - in.pos > kTokenCapacity ? start + kTokenCapacity + 1 : in.data + in.size;
+    const char* p = start;
+    while (p != stop && !IsSpace(*p)) {
+        ++p;
     }
-    token = std::string_view(in.data + start, in.pos - start);
+    in.pos = static_cast<std::size_t>(p - in.data);
+    token = std::string_view(start, static_cast<std::size_t>(p - start));
     return token.size() <= kTokenCapacity;
 }
 
@@ -221,6 +202,21 @@ char* WriteDigits(std::uint32_t magnitude, char* end) {
     return end;
 }
 
+// The number in decimal at `at`; returns its end.
+char* WriteInteger(char* at, int value) {
+    const std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    if (value < 0) {
+        *at++ = '-';
+    }
+    std::size_t digits = 1;
+    for (std::uint32_t rest = magnitude; rest >= 10; rest /= 10) {
+        ++digits;
+    }
+    WriteDigits(magnitude, at + digits);
+    return at + digits;
+}
+
 }  // namespace
 
 Pattern::Pattern(std::string_view text) noexcept {
@@ -228,6 +224,7 @@ Pattern::Pattern(std::string_view text) noexcept {
         // Too long for the room: cut at its start.
         m_Count = 1;
         m_Bound = 0;
+        m_KindCount = 0;
         m_Pieces[0] = Piece{};
         m_Pieces[0].op = Op::kCut;
     }
@@ -249,6 +246,13 @@ bool Pattern::Prepare(std::string_view text) noexcept {
         piece.offset = static_cast<std::uint16_t>(literals);
         piece.length = static_cast<std::uint16_t>(length);
         piece.blankEnd = length != 0 && IsSpace(text[percent - 1]);
+        for (std::size_t i = 0; i < length && i < 8; ++i) {
+            // Set where memcpy puts byte i, whatever the byte order.
+            unsigned char bytes[8];
+            std::memcpy(bytes, &piece.headMask, 8);
+            bytes[i] = 0xFF;
+            std::memcpy(&piece.headMask, bytes, 8);
+        }
         piece.precision = -1;
         literals += length;
         m_Bound += length;
@@ -289,6 +293,9 @@ bool Pattern::Prepare(std::string_view text) noexcept {
             : c == 's' ? Op::kText
             : c == 'c' ? Op::kCharacter
                        : Op::kPercent;
+        if (piece.op == Op::kInteger || piece.op == Op::kText || piece.op == Op::kCharacter) {
+            m_Kinds[m_KindCount++] = c;
+        }
         // A number's sign and ten digits, and its padding.
         m_Bound += 12 + piece.width + (piece.precision > 0 ? piece.precision : 0);
     }
@@ -297,39 +304,112 @@ bool Pattern::Prepare(std::string_view text) noexcept {
 
 bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds, Scanned* out,
           std::size_t& made) noexcept {
-    Input in{field.data(), field.size(), 0};
-    std::size_t count = 0;
-    bool matched = true;
     using Op = Pattern::Op;
-    for (const Pattern::Piece& piece : pattern) {
-        matched = MatchLiteral(in, pattern.Literals(), piece);
-        if (!matched || piece.op == Op::kEnd) {
+    // The conversions read: as many as the pattern's leading ones that are of `kinds`.
+    const std::string_view own = pattern.Kinds();
+    std::size_t usable = 0;
+    while (usable < own.size() && usable < kinds.size() && own[usable] == kinds[usable]) {
+        ++usable;
+    }
+    std::size_t count = 0;
+    const Pattern::Piece* piece = pattern.begin();
+    const char* p = field.data();
+    const char* const end = p + field.size();
+    bool literalRead = false;
+    // Most fields are written exactly as the renderer writes them, which needs neither the
+    // white-space nor the sentinel rules: read so while it lasts, and let the general reading
+    // go on from where it stops.
+    for (; piece != pattern.end(); ++piece, literalRead = false) {
+        const std::size_t length = piece->length;
+        if (static_cast<std::size_t>(end - p) < length ||
+            !SameBytes(p, pattern.Literals() + piece->offset, length)) {
+            break;
+        }
+        p += length;
+        literalRead = true;
+        const bool open = p != end && !IsSpace(*p);
+        if (piece->op == Op::kEnd && p == end) {
+            made = count;
+            return count == kinds.size();
+        }
+        if (!open || count == usable) {
+            break;
+        }
+        Scanned& value = out[count];
+        if (piece->op == Op::kInteger && IsDigit(*p)) {
+            const char* const stop = end - p > 9 ? p + 9 : end;
+            const char* q = p;
+            int number = 0;
+            do {
+                number = number * 10 + (*q++ - '0');
+            } while (q != stop && IsDigit(*q));
+            if (q != end && IsDigit(*q)) {
+                break;
+            }
+            value.number = number;
+            value.minus = false;
+            p = q;
+        } else if (piece->op == Op::kText) {
+            const std::size_t room = static_cast<std::size_t>(end - p);
+            const char* const stop = room > kTokenCapacity ? p + kTokenCapacity + 1 : end;
+            const char* q = p;
+            while (q != stop && !IsSpace(*q)) {
+                ++q;
+            }
+            value.token = std::string_view(p, static_cast<std::size_t>(q - p));
+            if (value.token.size() > kTokenCapacity) {
+                break;
+            }
+            p = q;
+        } else if (piece->op == Op::kCharacter) {
+            value.character = *p++;
+        } else {
+            break;
+        }
+        ++count;
+    }
+    Input in{field.data(), field.size(), static_cast<std::size_t>(p - field.data())};
+    if (literalRead && piece->blankEnd) {
+        in.SkipSpace();
+    }
+    bool matched = true;
+    for (; piece != pattern.end(); ++piece, literalRead = false) {
+        if (!literalRead && !MatchLiteral(in, pattern.Literals() + piece->offset, piece->length)) {
+            matched = false;
             break;
         }
         Scanned* const value = out + count;
-        const Op op = piece.op;
-        const bool converts = op == Op::kInteger || op == Op::kText || op == Op::kCharacter;
-        if (op == Op::kPercent) {
-            in.SkipSpace();
-            matched = in.Peek() == '%';
-            ++in.pos;
-        } else if (!converts || count == kinds.size() || kinds[count] != piece.conversion) {
-            // sscanf gives no meaning to the flags, widths and precisions of output.
-            matched = false;
-        } else if (op == Op::kInteger) {
-            matched = ReadInteger(in, value->number, value->minus);
-        } else if (op == Op::kText) {
-            matched = ReadToken(in, value->token);
-        } else {
-            const int c = in.Peek();
-            matched = c != Input::kEnd;
-            value->character = static_cast<char>(c);
-            ++in.pos;
+        const bool converts = count != usable;
+        switch (piece->op) {
+            case Op::kEnd:
+                break;
+            case Op::kPercent:
+                in.SkipSpace();
+                matched = in.Peek() == '%';
+                ++in.pos;
+                break;
+            case Op::kInteger:
+                matched = converts && ReadInteger(in, value->number, value->minus);
+                break;
+            case Op::kText:
+                matched = converts && ReadToken(in, value->token);
+                break;
+            case Op::kCharacter:
+                matched = converts && in.Peek() != Input::kEnd;
+                if (matched) {
+                    value->character = static_cast<char>(in.Peek());
+                    ++in.pos;
+                }
+                break;
+            default:
+                // sscanf gives no meaning to the flags, widths and precisions of output.
+                matched = false;
+                break;
         }
-        if (!matched) {
+        if (!matched || piece->op == Op::kEnd) {
             break;
         }
-        count += converts ? 1 : 0;
+        count += piece->op != Op::kPercent ? 1 : 0;
     }
     made = count;
     if (!matched || count != kinds.size()) {
@@ -433,7 +513,8 @@ void TextWriter::Format(const Pattern& pattern, const Arg* args, std::size_t cou
     }
     // Room is made once for the most the pattern can write, so the pieces need no checks.
     char* at = Reserve(bound);
-    std::size_t next = 0;
+    const Arg* arg = args;
+    const Arg* const argsEnd = args + count;
     using Op = Pattern::Op;
     for (const Pattern::Piece& piece : pattern) {
         const char* const literal = pattern.Literals() + piece.offset;
@@ -450,34 +531,37 @@ void TextWriter::Format(const Pattern& pattern, const Arg* args, std::size_t cou
             *at++ = '%';  // with or without flags
             continue;
         }
-        const Arg* const arg = next < count ? &args[next] : nullptr;
-        ++next;
-        if (arg == nullptr) {
+        if (arg == argsEnd) {
             continue;
         }
-        const int value = arg->integer;
-        const bool integer = arg->kind == Arg::Kind::kInteger;
-        if (piece.op == Op::kTwoDigits && integer && value >= 0 && value <= 99) {
-            std::memcpy(at, DigitPair(static_cast<unsigned>(value)), 2);
-            at += 2;
-        } else if (piece.op == Op::kInteger && integer) {
-            const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
-                                                      : static_cast<std::uint32_t>(value);
-            char digits[16];
-            char* const digitsEnd = digits + sizeof digits;
-            char* first = WriteDigits(magnitude, digitsEnd);
-            if (value < 0) {
-                *--first = '-';
-            }
-            CopyBytes(at, first, static_cast<std::size_t>(digitsEnd - first));
-            at += digitsEnd - first;
-        } else if (piece.op == Op::kText && arg->kind == Arg::Kind::kText) {
-            CopyBytes(at, arg->text.data(), arg->text.size());
-            at += arg->text.size();
-        } else if (piece.op == Op::kCharacter && arg->kind == Arg::Kind::kCharacter) {
-            *at++ = static_cast<char>(value);
-        } else if (piece.op == Op::kFormatted || piece.op == Op::kTwoDigits) {
-            at = WriteFormatted(at, piece, *arg);
+        const Arg& value = *arg++;
+        const bool integer = value.kind == Arg::Kind::kInteger;
+        switch (piece.op) {
+            case Op::kTwoDigits:
+                if (integer && static_cast<unsigned>(value.integer) <= 99) {
+                    std::memcpy(at, DigitPair(static_cast<unsigned>(value.integer)), 2);
+                    at += 2;
+                } else {
+                    at = WriteFormatted(at, piece, value);
+                }
+                break;
+            case Op::kInteger:
+                at = integer ? WriteInteger(at, value.integer) : at;
+                break;
+            case Op::kText:
+                if (value.kind == Arg::Kind::kText) {
+                    CopyBytes(at, value.text.data(), value.text.size());
+                    at += value.text.size();
+                }
+                break;
+            case Op::kCharacter:
+                if (value.kind == Arg::Kind::kCharacter) {
+                    *at++ = static_cast<char>(value.integer);
+                }
+                break;
+            default:
+                at = WriteFormatted(at, piece, value);
+                break;
         }
     }
     Commit(at);

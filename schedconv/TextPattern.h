@@ -64,7 +64,8 @@ public:
         bool blankEnd;    // the run ends in white space
         unsigned char flags;
         unsigned char width;
-        signed char precision;  // -1 for none
+        signed char precision;   // -1 for none
+        std::uint64_t headMask;  // of eight bytes read at the run, those that belong to it
     };
     enum : unsigned char { kLeft = 1, kPlus = 2, kSpace = 4, kZero = 8 };
     // Room for every catalogue entry; a longer pattern reads nothing and writes nothing.
@@ -80,12 +81,16 @@ public:
     const Piece* end() const { return m_Pieces + m_Count; }
     // The most characters the pattern writes, its texts' characters not counted.
     std::size_t Bound() const { return m_Bound; }
+    // The conversions that read a value, in order: 'd', 's' or 'c' each.
+    std::string_view Kinds() const { return std::string_view(m_Kinds, m_KindCount); }
 
 private:
     bool Prepare(std::string_view text) noexcept;
 
     std::size_t m_Count = 0;
     std::size_t m_Bound = 0;
+    std::size_t m_KindCount = 0;
+    char m_Kinds[kMaxPieces] = {};
     Piece m_Pieces[kMaxPieces] = {};
     char m_Literals[kLiteralRoom + kPadding] = {};
 };
