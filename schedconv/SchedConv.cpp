@@ -336,7 +336,7 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     std::size_t at = FindDelimiter(rest, delimiter);
     bool splits = at != std::string_view::npos && at + delimiter.size() < rest.size();
     SCHEDCONV_REQUIRE(splits, scFirstDelimiterCheck, end);
-    std::string_view field = Trim(rest.substr(0, at));
+    std::string_view field = Trim(std::string_view(rest.data(), at));
     rest.remove_prefix(at + delimiter.size());
 
     // The first two patterns write the interval itself, so a number they read stays in it
@@ -359,7 +359,7 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     at = FindDelimiter(rest, delimiter);
     splits = at != std::string_view::npos && at + delimiter.size() < rest.size();
     SCHEDCONV_REQUIRE(splits, scSecondDelimiterCheck, end);
-    field = Trim(rest.substr(0, at));
+    field = Trim(std::string_view(rest.data(), at));
     rest.remove_prefix(at + delimiter.size());
 
     const bool range = Scan(texts.dayRange, field, "ss", v, made);
@@ -394,8 +394,9 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
         field = Trim(rest);
         m_GMT_Time = false;
     } else {
-        field = Trim(rest.substr(0, at));
-        gmtField = Trim(rest.substr(at + delimiter.size()));
+        field = Trim(std::string_view(rest.data(), at));
+        rest.remove_prefix(at + delimiter.size());
+        gmtField = Trim(rest);
         m_GMT_Time = true;
     }
     m_GMT_Min = scNoOffset;

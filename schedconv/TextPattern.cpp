@@ -307,8 +307,9 @@ bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds
     using Op = Pattern::Op;
     // The conversions read: as many as the pattern's leading ones that are of `kinds`.
     const std::string_view own = pattern.Kinds();
+    const std::size_t both = std::min(own.size(), kinds.size());
     std::size_t usable = 0;
-    while (usable < own.size() && usable < kinds.size() && own[usable] == kinds[usable]) {
+    while (usable < both && own[usable] == kinds[usable]) {
         ++usable;
     }
     std::size_t count = 0;
@@ -321,8 +322,17 @@ bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds
     // go on from where it stops.
     for (; piece != pattern.end(); ++piece, literalRead = false) {
         const std::size_t length = piece->length;
-        if (static_cast<std::size_t>(end - p) < length ||
-            !SameBytes(p, pattern.Literals() + piece->offset, length)) {
+        const std::size_t room = static_cast<std::size_t>(end - p);
+        const char* const literal = pattern.Literals() + piece->offset;
+        if (room >= 8 && length <= 8) {
+            std::uint64_t have;
+            std::uint64_t want;
+            std::memcpy(&have, p, 8);
+            std::memcpy(&want, literal, 8);
+            if (((have ^ want) & piece->headMask) != 0) {
+                break;
+            }
+        } else if (room < length || !SameBytes(p, literal, length)) {
             break;
         }
         p += length;
@@ -438,7 +448,7 @@ void TextWriter::Commit(const char* end) {
     m_Length = static_cast<std::size_t>(end - (m_Spill.empty() ? m_Local : m_Spill.data()));
 }
 
-void TextWriter::Append(std::string_view text) {
+void TextWriter::Spill(std::string_view text) {
     char* const at = Reserve(text.size());
     CopyBytes(at, text.data(), text.size());
     Commit(at + text.size());

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -128,7 +129,14 @@ public:
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
-    void Append(std::string_view text);
+    void Append(std::string_view text) {
+        if (m_Spill.empty() && text.size() <= kCapacity - m_Length) {
+            std::memcpy(m_Local + m_Length, text.data(), text.size());
+            m_Length += text.size();
+        } else {
+            Spill(text);
+        }
+    }
     void Format(const Pattern& pattern, const Arg* args, std::size_t count);
     template <std::size_t N>
     void Format(const Pattern& pattern, const Arg (&args)[N]) {
@@ -146,6 +154,7 @@ private:
     // says.
     char* Reserve(std::size_t n);
     void Commit(const char* end);
+    void Spill(std::string_view text);
 
     static constexpr std::size_t kCapacity = 256;
     char m_Local[kCapacity];
