@@ -45,7 +45,7 @@ std::uint64_t Bits(int from, int to) {
 
 class FieldReader {
 public:
-    FieldReader(const FieldKind& kind, Span field, RuleFault& fault)
+    FieldReader(const FieldKind& kind, const Span& field, RuleFault& fault)
         : m_Kind(kind), m_Field(field), m_Fault(fault) {}
 
     bool Read(FieldValues& values) {

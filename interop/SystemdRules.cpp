@@ -70,7 +70,7 @@ int DayIndex(std::string_view name) {
 }
 
 // "Mon,Wed..Fri": bit d for each day d (0 = Sunday).
-bool ReadWeekDays(Span token, unsigned& days, RuleFault& fault) {
+bool ReadWeekDays(const Span& token, unsigned& days, RuleFault& fault) {
     for (const Span& item : Split(token, ',')) {
         const std::size_t dots = item.text.find("..");
         const Span first{item.offset, item.text.substr(0, dots)};
@@ -120,7 +120,7 @@ struct ComponentValues {
 
 class ComponentReader {
 public:
-    ComponentReader(const Component& kind, Span part, RuleFault& fault)
+    ComponentReader(const Component& kind, const Span& part, RuleFault& fault)
         : m_Kind(kind), m_Part(part), m_Fault(fault) {}
 
     bool Read(ComponentValues& values) {

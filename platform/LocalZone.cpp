@@ -21,7 +21,7 @@ constexpr std::int64_t kChangeGap = kSecondsPerHour;
 // it of that wall time.
 constexpr std::int64_t kOffsetReach = 26 * kSecondsPerHour;
 // A span is extended towards a query at most this far; a query beyond starts a new span.
-constexpr std::int64_t kStretch = 8 * 24 * kSecondsPerHour;
+constexpr std::int64_t kStretch = std::int64_t{8} * 24 * kSecondsPerHour;
 
 // More than the changes within twice the reach, so that growing the span for one conversion
 // never drops a change that the conversion needs.
