@@ -517,21 +517,19 @@ char* WriteFormatted(char* at, const Pattern::Piece& piece, const Arg& arg) {
 }  // namespace
 
 void TextWriter::Format(const Pattern& pattern, const Arg* args, std::size_t count) {
-    std::size_t bound = pattern.Bound();
-    for (std::size_t i = 0; i < count; ++i) {
-        bound += args[i].text.size();
-    }
-    // Room is made once for the most the pattern can write, so the pieces need no checks.
-    char* at = Reserve(bound);
+    // Room is made for the most the pattern writes, and for a text when it comes, so that the
+    // pieces need no checks.
+    char* at = Reserve(pattern.Bound());
+    const char* const literals = pattern.Literals();
     const Arg* arg = args;
     const Arg* const argsEnd = args + count;
     using Op = Pattern::Op;
+    using Kind = Arg::Kind;
     for (const Pattern::Piece& piece : pattern) {
-        const char* const literal = pattern.Literals() + piece.offset;
         if (piece.length <= Pattern::kPadding) {
-            std::memcpy(at, literal, Pattern::kPadding);
+            std::memcpy(at, literals + piece.offset, Pattern::kPadding);
         } else {
-            std::memcpy(at, literal, piece.length);
+            std::memcpy(at, literals + piece.offset, piece.length);
         }
         at += piece.length;
         if (piece.op == Op::kEnd || piece.op == Op::kCut) {
@@ -545,33 +543,26 @@ void TextWriter::Format(const Pattern& pattern, const Arg* args, std::size_t cou
             continue;
         }
         const Arg& value = *arg++;
-        const bool integer = value.kind == Arg::Kind::kInteger;
-        switch (piece.op) {
-            case Op::kTwoDigits:
-                if (integer && static_cast<unsigned>(value.integer) <= 99) {
-                    std::memcpy(at, DigitPair(static_cast<unsigned>(value.integer)), 2);
-                    at += 2;
-                } else {
-                    at = WriteFormatted(at, piece, value);
-                }
-                break;
-            case Op::kInteger:
-                at = integer ? WriteInteger(at, value.integer) : at;
-                break;
-            case Op::kText:
-                if (value.kind == Arg::Kind::kText) {
-                    CopyBytes(at, value.text.data(), value.text.size());
-                    at += value.text.size();
-                }
-                break;
-            case Op::kCharacter:
-                if (value.kind == Arg::Kind::kCharacter) {
-                    *at++ = static_cast<char>(value.integer);
-                }
-                break;
-            default:
+        const bool integer = value.kind == Kind::kInteger;
+        if (piece.op == Op::kTwoDigits && integer && static_cast<unsigned>(value.integer) <= 99) {
+            std::memcpy(at, DigitPair(static_cast<unsigned>(value.integer)), 2);
+            at += 2;
+        } else if (piece.op == Op::kInteger) {
+            at = integer ? WriteInteger(at, value.integer) : at;
+        } else if (piece.op == Op::kCharacter) {
+            *at = static_cast<char>(value.integer);
+            at += value.kind == Kind::kCharacter ? 1 : 0;
+        } else {
+            if (value.kind == Kind::kText) {
+                Commit(at);
+                at = Reserve(pattern.Bound() + value.text.size());
+            }
+            if (piece.op == Op::kText && value.kind == Kind::kText) {
+                CopyBytes(at, value.text.data(), value.text.size());
+                at += value.text.size();
+            } else if (piece.op != Op::kText) {
                 at = WriteFormatted(at, piece, value);
-                break;
+            }
         }
     }
     Commit(at);
