@@ -302,6 +302,67 @@ bool Pattern::Prepare(std::string_view text) noexcept {
     return false;
 }
 
+namespace {
+
+// The general reading, from `piece` on; its run already matched when `literalRead`.
+bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRead, Input in,
+            std::size_t count, std::size_t usable, std::size_t wanted, Scanned* out,
+            std::size_t& made) noexcept {
+    using Op = Pattern::Op;
+    if (literalRead && piece->blankEnd) {
+        in.SkipSpace();
+    }
+    bool matched = true;
+    for (; piece != pattern.end(); ++piece, literalRead = false) {
+        if (!literalRead && !MatchLiteral(in, pattern.Literals() + piece->offset, piece->length)) {
+            matched = false;
+            break;
+        }
+        Scanned* const value = out + count;
+        const bool converts = count != usable;
+        switch (piece->op) {
+            case Op::kEnd:
+                break;
+            case Op::kPercent:
+                in.SkipSpace();
+                matched = in.Peek() == '%';
+                ++in.pos;
+                break;
+            case Op::kInteger:
+                matched = converts && ReadInteger(in, value->number, value->minus);
+                break;
+            case Op::kText:
+                matched = converts && ReadToken(in, value->token);
+                break;
+            case Op::kCharacter:
+                matched = converts && in.Peek() != Input::kEnd;
+                if (matched) {
+                    value->character = static_cast<char>(in.Peek());
+                    ++in.pos;
+                }
+                break;
+            default:
+                // sscanf gives no meaning to the flags, widths and precisions of output.
+                matched = false;
+                break;
+        }
+        if (!matched || piece->op == Op::kEnd) {
+            break;
+        }
+        count += piece->op != Op::kPercent ? 1 : 0;
+    }
+    made = count;
+    if (!matched || count != wanted) {
+        return false;
+    }
+    // At the field's end the sentinel " 0" follows, which " %d" reads.
+    int sentinel = 0;
+    bool minus = false;
+    return in.pos == in.size || ReadInteger(in, sentinel, minus);
+}
+
+}  // namespace
+
 bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds, Scanned* out,
           std::size_t& made) noexcept {
     using Op = Pattern::Op;
@@ -317,9 +378,8 @@ bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds
     const char* p = field.data();
     const char* const end = p + field.size();
     bool literalRead = false;
-    // Most fields are written exactly as the renderer writes them, which needs neither the
-    // white-space nor the sentinel rules: read so while it lasts, and let the general reading
-    // go on from where it stops.
+    // Reading's one shortcut, since most fields come as the renderer writes them: read exactly,
+    // they need no white-space or sentinel rules. Where it stops, the general reading goes on.
     for (; piece != pattern.end(); ++piece, literalRead = false) {
         const std::size_t length = piece->length;
         const std::size_t room = static_cast<std::size_t>(end - p);
@@ -378,57 +438,9 @@ bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds
         }
         ++count;
     }
-    Input in{field.data(), field.size(), static_cast<std::size_t>(p - field.data())};
-    if (literalRead && piece->blankEnd) {
-        in.SkipSpace();
-    }
-    bool matched = true;
-    for (; piece != pattern.end(); ++piece, literalRead = false) {
-        if (!literalRead && !MatchLiteral(in, pattern.Literals() + piece->offset, piece->length)) {
-            matched = false;
-            break;
-        }
-        Scanned* const value = out + count;
-        const bool converts = count != usable;
-        switch (piece->op) {
-            case Op::kEnd:
-                break;
-            case Op::kPercent:
-                in.SkipSpace();
-                matched = in.Peek() == '%';
-                ++in.pos;
-                break;
-            case Op::kInteger:
-                matched = converts && ReadInteger(in, value->number, value->minus);
-                break;
-            case Op::kText:
-                matched = converts && ReadToken(in, value->token);
-                break;
-            case Op::kCharacter:
-                matched = converts && in.Peek() != Input::kEnd;
-                if (matched) {
-                    value->character = static_cast<char>(in.Peek());
-                    ++in.pos;
-                }
-                break;
-            default:
-                // sscanf gives no meaning to the flags, widths and precisions of output.
-                matched = false;
-                break;
-        }
-        if (!matched || piece->op == Op::kEnd) {
-            break;
-        }
-        count += piece->op != Op::kPercent ? 1 : 0;
-    }
-    made = count;
-    if (!matched || count != kinds.size()) {
-        return false;
-    }
-    // At the field's end the sentinel " 0" follows, which " %d" reads.
-    int sentinel = 0;
-    bool minus = false;
-    return in.pos == in.size || ReadInteger(in, sentinel, minus);
+    return ReadOn(pattern, piece, literalRead,
+                  Input{field.data(), field.size(), static_cast<std::size_t>(p - field.data())},
+                  count, usable, kinds.size(), out, made);
 }
 
 char* TextWriter::Reserve(std::size_t n) {
