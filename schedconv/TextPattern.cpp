@@ -220,13 +220,40 @@ char* WriteInteger(char* at, int value) {
 }  // namespace
 
 Pattern::Pattern(std::string_view text) noexcept {
-    if (!Prepare(text)) {
+    if (Prepare(text)) {
+        PrepareTemplate();
+    } else {
         // Too long for the room: cut at its start.
         m_Count = 1;
         m_Bound = 0;
         m_KindCount = 0;
         m_Pieces[0] = Piece{};
         m_Pieces[0].op = Op::kCut;
+    }
+}
+
+void Pattern::PrepareTemplate() noexcept {
+    std::size_t length = 0;
+    std::size_t places = 0;
+    for (const Piece& piece : *this) {
+        if (std::size_t{piece.length} + 2 > kTemplateRoom - length) {
+            return;
+        }
+        std::memcpy(m_Template + length, m_Literals + piece.offset, piece.length);
+        length += piece.length;
+        if (piece.op == Op::kEnd) {
+            m_TemplateLength = length;
+            m_PlaceCount = places;
+            return;
+        }
+        if (piece.conversion == '%') {
+            m_Template[length++] = '%';
+        } else if (piece.op == Op::kTwoDigits || piece.op == Op::kCharacter) {
+            m_Places[places++] = Place{static_cast<unsigned char>(length), piece.op};
+            length += piece.op == Op::kTwoDigits ? 2 : 1;
+        } else {
+            return;
+        }
     }
 }
 
@@ -529,6 +556,31 @@ char* WriteFormatted(char* at, const Pattern::Piece& piece, const Arg& arg) {
 }  // namespace
 
 void TextWriter::Format(const Pattern& pattern, const Arg* args, std::size_t count) {
+    // Writing's one shortcut, since the window and the offset are such patterns: a template
+    // copied whole with the values put in place.
+    const std::string_view text = pattern.Template();
+    const std::size_t places = pattern.PlaceCount();
+    bool fits = !text.empty() && count >= places;
+    for (std::size_t i = 0; fits && i < places; ++i) {
+        fits = pattern.Places()[i].op == Pattern::Op::kTwoDigits
+                   ? args[i].kind == Arg::Kind::kInteger &&
+                         static_cast<unsigned>(args[i].integer) <= 99
+                   : args[i].kind == Arg::Kind::kCharacter;
+    }
+    if (fits) {
+        char* const to = Reserve(Pattern::kTemplateRoom);
+        std::memcpy(to, text.data(), Pattern::kTemplateRoom);
+        for (std::size_t i = 0; i < places; ++i) {
+            char* const place = to + pattern.Places()[i].offset;
+            if (pattern.Places()[i].op == Pattern::Op::kTwoDigits) {
+                std::memcpy(place, DigitPair(static_cast<unsigned>(args[i].integer)), 2);
+            } else {
+                *place = static_cast<char>(args[i].integer);
+            }
+        }
+        Commit(to + text.size());
+        return;
+    }
     // Room is made for the most the pattern writes, and for a text when it comes, so that the
     // pieces need no checks.
     char* at = Reserve(pattern.Bound());

@@ -85,8 +85,21 @@ public:
     // The conversions that read a value, in order: 'd', 's' or 'c' each.
     std::string_view Kinds() const { return std::string_view(m_Kinds, m_KindCount); }
 
+    // When every conversion writes a fixed width for a valid record's values ("%2.2d" for 0
+    // to 99, "%c", "%%"): the text with those places open, readable kTemplateRoom characters
+    // far, and the places in argument order; otherwise an empty text.
+    static constexpr std::size_t kTemplateRoom = 32;
+    struct Place {
+        unsigned char offset;
+        Op op;  // Op::kTwoDigits or Op::kCharacter
+    };
+    std::string_view Template() const { return std::string_view(m_Template, m_TemplateLength); }
+    const Place* Places() const { return m_Places; }
+    std::size_t PlaceCount() const { return m_PlaceCount; }
+
 private:
     bool Prepare(std::string_view text) noexcept;
+    void PrepareTemplate() noexcept;
 
     std::size_t m_Count = 0;
     std::size_t m_Bound = 0;
@@ -94,6 +107,10 @@ private:
     char m_Kinds[kMaxPieces] = {};
     Piece m_Pieces[kMaxPieces] = {};
     char m_Literals[kLiteralRoom + kPadding] = {};
+    std::size_t m_TemplateLength = 0;  // 0: no template
+    std::size_t m_PlaceCount = 0;
+    Place m_Places[kMaxPieces] = {};
+    char m_Template[kTemplateRoom] = {};
 };
 
 // What one conversion read.
