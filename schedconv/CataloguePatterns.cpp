@@ -33,9 +33,15 @@ CataloguePatterns::CataloguePatterns() noexcept
     }
     const char widthDigit = dayList.empty() ? '0' : dayList.back();
     dayNameWidth = widthDigit >= '0' && widthDigit <= '9' ? widthDigit - '0' : 0;
+    for (unsigned char& place : firstPlace) {
+        place = 255;
+    }
+    for (std::size_t at = dayList.size(); at-- > 0;) {
+        firstPlace[static_cast<unsigned char>(dayList[at])] =
+            static_cast<unsigned char>(at < 255 ? at : 255);
+    }
 }
 
-// The list is a few dozen characters: a plain loop beats the general search's calls.
 std::size_t CataloguePatterns::FindDay(std::string_view token) const noexcept {
     const std::size_t n = token.size();
     if (dayNameWidth == 0 || n == 0 || n > dayList.size()) {
@@ -43,7 +49,8 @@ std::size_t CataloguePatterns::FindDay(std::string_view token) const noexcept {
     }
     const char* const list = dayList.data();
     const char* const name = token.data();
-    for (std::size_t at = 0; at <= dayList.size() - n; ++at) {
+    for (std::size_t at = firstPlace[static_cast<unsigned char>(name[0])]; at <= dayList.size() - n;
+         ++at) {
         if (list[at] != name[0]) {
             continue;
         }

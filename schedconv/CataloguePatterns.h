@@ -35,6 +35,9 @@ struct CataloguePatterns {
     std::string_view allWeek;
     std::string_view dayList;
     std::size_t dayNameWidth = 0;  // the day list's last character, a digit; 0 for none
+    // By character, where the day list first holds it (255 for none or a later place): a
+    // search for a name starts there.
+    unsigned char firstPlace[256] = {};
     std::string_view allDay;
     std::string_view gmt;
     std::string_view invalidSchedule;

@@ -340,7 +340,8 @@ bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRea
         in.SkipSpace();
     }
     bool matched = true;
-    for (; piece != pattern.end(); ++piece, literalRead = false) {
+    const Pattern::Piece* const last = pattern.end();
+    for (; piece != last; ++piece, literalRead = false) {
         if (!literalRead && !MatchLiteral(in, pattern.Literals() + piece->offset, piece->length)) {
             matched = false;
             break;
@@ -407,7 +408,8 @@ bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds
     bool literalRead = false;
     // Reading's one shortcut, since most fields come as the renderer writes them: read exactly,
     // they need no white-space or sentinel rules. Where it stops, the general reading goes on.
-    for (; piece != pattern.end(); ++piece, literalRead = false) {
+    const Pattern::Piece* const last = pattern.end();
+    for (; piece != last; ++piece, literalRead = false) {
         const std::size_t length = piece->length;
         const std::size_t room = static_cast<std::size_t>(end - p);
         const char* const literal = pattern.Literals() + piece->offset;
