@@ -138,13 +138,21 @@ SCHEDCONV_INLINE bool ReadInteger(Input& in, int& value, bool& minus) {
     if (p == end || !IsDigit(*p)) {
         return false;
     }
+    // Ten digits after the leading zeros cannot overflow; a longer number is past INT_MAX.
     // Capped just past INT_MAX, so that INT_MIN stays reachable.
     constexpr std::uint64_t kCap = std::uint64_t{INT_MAX} + 1;
+    while (p != end && *p == '0') {
+        ++p;
+    }
+    const char* const stop = end - p > 10 ? p + 10 : end;
     std::uint64_t magnitude = 0;
-    do {
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p++ - '0');
-        magnitude = magnitude > kCap ? kCap : magnitude;
-    } while (p != end && IsDigit(*p));
+    for (; p != stop && IsDigit(*p); ++p) {
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    for (; p != end && IsDigit(*p); ++p) {
+        magnitude = kCap;
+    }
+    magnitude = magnitude > kCap ? kCap : magnitude;
     in.pos = static_cast<std::size_t>(p - in.data);
     const std::int64_t signedValue =
         negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
