@@ -570,26 +570,31 @@ void TextWriter::Format(const Pattern& pattern, const Arg* args, std::size_t cou
     // copied whole with the values put in place.
     const std::string_view text = pattern.Template();
     const std::size_t places = pattern.PlaceCount();
-    bool fits = !text.empty() && count >= places;
-    for (std::size_t i = 0; fits && i < places; ++i) {
-        fits = pattern.Places()[i].op == Pattern::Op::kTwoDigits
-                   ? args[i].kind == Arg::Kind::kInteger &&
-                         static_cast<unsigned>(args[i].integer) <= 99
-                   : args[i].kind == Arg::Kind::kCharacter;
-    }
-    if (fits) {
+    if (!text.empty() && count >= places) {
+        // Written past the text's end, which stays where it was unless every value fits.
         char* const to = Reserve(Pattern::kTemplateRoom);
         std::memcpy(to, text.data(), Pattern::kTemplateRoom);
-        for (std::size_t i = 0; i < places; ++i) {
-            char* const place = to + pattern.Places()[i].offset;
-            if (pattern.Places()[i].op == Pattern::Op::kTwoDigits) {
-                std::memcpy(place, DigitPair(static_cast<unsigned>(args[i].integer)), 2);
+        const Pattern::Place* const place = pattern.Places();
+        std::size_t i = 0;
+        for (; i < places; ++i) {
+            const Arg& value = args[i];
+            if (place[i].op == Pattern::Op::kTwoDigits) {
+                if (value.kind != Arg::Kind::kInteger ||
+                    static_cast<unsigned>(value.integer) > 99) {
+                    break;
+                }
+                std::memcpy(to + place[i].offset, DigitPair(static_cast<unsigned>(value.integer)),
+                            2);
+            } else if (value.kind == Arg::Kind::kCharacter) {
+                to[place[i].offset] = static_cast<char>(value.integer);
             } else {
-                *place = static_cast<char>(args[i].integer);
+                break;
             }
         }
-        Commit(to + text.size());
-        return;
+        if (i == places) {
+            Commit(to + text.size());
+            return;
+        }
     }
     // Room is made for the most the pattern writes, and for a text when it comes, so that the
     // pieces need no checks.
