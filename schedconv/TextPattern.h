@@ -147,6 +147,9 @@ public:
     TextWriter& operator=(const TextWriter&) = delete;
 
     void Append(std::string_view text) {
+        if (text.empty()) {
+            return;
+        }
         if (m_Spill.empty() && text.size() <= kCapacity - m_Length) {
             std::memcpy(m_Local + m_Length, text.data(), text.size());
             m_Length += text.size();
@@ -171,7 +174,7 @@ private:
     // says.
     char* Reserve(std::size_t n);
     void Commit(const char* end);
-    void Spill(std::string_view text);
+    void Spill(std::string_view text);  // Append, once the stack buffer may lack the room
 
     static constexpr std::size_t kCapacity = 256;
     char m_Local[kCapacity];
