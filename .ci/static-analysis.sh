@@ -18,9 +18,9 @@ echo "== clang-tidy"
 
 echo "== cppcheck"
 # Suppressed, with the reason:
-#   uninitMemberVar in TextFormat.h: the builder's stack buffer is left uninitialised on
+#   uninitMemberVar in TextPattern.h: the writer's stack buffer is left uninitialised on
 #   purpose; only the first m_Length bytes, which it has written, are ever read.
 cppcheck --project="$build/compile_commands.json" --std=c++17 --quiet \
   --enable=warning,performance,portability --error-exitcode=1 --inline-suppr \
-  --suppress="uninitMemberVar:*schedconv/TextFormat.h" -j "$(nproc)"
+  --suppress="uninitMemberVar:*schedconv/TextPattern.h" -j "$(nproc)"
 echo "static analysis: no findings"

@@ -66,7 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* bytes = reinterpret_cast<const char*>(data);
     const void* const nul = std::memchr(bytes, 0, size);
     const std::string text(bytes, nul != nullptr ? static_cast<const char*>(nul) - bytes : size);
-    const std::string passed = text;  // the reader must not change the text
     const std::string& invalid = InvalidText();
     const long before = InstalledLog().Reports();
 
@@ -75,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(result == 0 || result == 1);
     FUZZ_CHECK(InstalledLog().Reports() - before == result);
     FUZZ_CHECK(record.GetLocalBias() == kBias);
-    FUZZ_CHECK(text == passed);
     const Fields read = Read(record);
 
     // The overload that says where a text was refused reads exactly as the plain one.

@@ -1,6 +1,7 @@
 #include "schedconv/SchedConv.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "diag/Assertion.h"
@@ -8,12 +9,10 @@
 #include "platform/TimeZone.h"
 #include "schedconv/CataloguePatterns.h"
 #include "schedconv/RecordRules.h"
-#include "schedconv/TextFormat.h"
-#include "schedconv/TextScan.h"
+#include "schedconv/TextPattern.h"
 
-using schedconv::text::FindDelimiter;
-using schedconv::text::MatchField;
-using schedconv::text::ScanTarget;
+using schedconv::text::Arg;
+using schedconv::text::Scanned;
 using schedconv::text::Trim;
 namespace rules = schedconv::rules;
 
@@ -233,10 +232,46 @@ void CSchedConv::GetString(std::string& text) const {
         text.assign(invalid.data(), invalid.size());
         return;
     }
-    texts.shapes.Write(
-        schedconv::text::MakeShapedRecord(texts, m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin,
-                                          m_GMT_Time, m_GMT_Min),
-        text);
+    constexpr int kHour = rules::kMinutesPerHour;
+    schedconv::text::TextWriter out;
+    if (m_Freq < kHour) {
+        out.Format(texts.freqMinutes, {Arg::Integer(m_Freq)});
+    } else if (m_Freq % kHour == 0) {
+        out.Format(texts.freqHours, {Arg::Integer(m_Freq / kHour)});
+    } else {
+        out.Format(texts.freqHoursMinutes,
+                   {Arg::Integer(m_Freq / kHour), Arg::Integer(m_Freq % kHour)});
+    }
+    out.Append(texts.fieldSeparator);
+    if (rules::IsWholeWeek(m_StartDay, m_EndDay)) {
+        out.Append(texts.allWeek);
+    } else if (m_StartDay == m_EndDay) {
+        out.Append(texts.dayNames[m_StartDay]);
+    } else {
+        out.Format(texts.dayRange,
+                   {Arg::Text(texts.dayNames[m_StartDay]), Arg::Text(texts.dayNames[m_EndDay])});
+    }
+    out.Append(texts.fieldSeparator);
+    if (rules::IsWholeDay(m_StartMin, m_EndMin)) {
+        out.Append(texts.allDay);
+    } else {
+        out.Format(texts.timeRange,
+                   {Arg::Integer(m_StartMin / kHour), Arg::Integer(m_StartMin % kHour),
+                    Arg::Integer(m_EndMin / kHour), Arg::Integer(m_EndMin % kHour)});
+    }
+    if (m_GMT_Time) {
+        out.Append(texts.fieldSeparator);
+        if (m_GMT_Min == 0) {
+            out.Append(texts.gmt);
+        } else {
+            const int offset = m_GMT_Min < 0 ? -m_GMT_Min : m_GMT_Min;
+            const std::string_view sign = m_GMT_Min < 0 ? texts.minus : texts.plus;
+            out.Format(texts.gmtOffset,
+                       {Arg::Character(sign.empty() ? '\0' : sign.front()),
+                        Arg::Integer(offset / kHour), Arg::Integer(offset % kHour)});
+        }
+    }
+    out.AssignTo(text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,6 +286,16 @@ int Refuse(CSchedConvParseResult& result, scParseCheck check, const char* base,
     result.m_Offset = static_cast<std::size_t>(part.data() - base);
     result.m_Length = part.size();
     return 1;
+}
+
+// Where `delimiter` first occurs in `text`, or npos.
+std::size_t FindDelimiter(std::string_view text, std::string_view delimiter) {
+    if (delimiter.size() != 1 || text.empty()) {
+        return text.find(delimiter);
+    }
+    const void* const at = std::memchr(text.data(), delimiter.front(), text.size());
+    return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data())
+                         : std::string_view::npos;
 }
 
 }  // namespace
@@ -280,6 +325,9 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     std::string_view rest(base);
     const std::string_view end = rest.substr(rest.size());
     const std::string_view delimiter = texts.fieldDelimiter;
+    Scanned v[4];
+    std::size_t made = 0;
+    using schedconv::text::Scan;
 
     // The text exactly as passed, untrimmed.
     const bool notInvalidText = rest != texts.invalidSchedule;
@@ -288,44 +336,44 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     std::size_t at = FindDelimiter(rest, delimiter);
     bool splits = at != std::string_view::npos && at + delimiter.size() < rest.size();
     SCHEDCONV_REQUIRE(splits, scFirstDelimiterCheck, end);
-    std::string_view field = Trim(rest.substr(0, at));
+    std::string_view field = Trim(std::string_view(rest.data(), at));
     rest.remove_prefix(at + delimiter.size());
 
     // The first two patterns write the interval itself, so a number they read stays in it
     // even when the rest of the field does not match.
-    int hours = 0;
-    int minutes = 0;
-    if (MatchField(field, texts.freqMinutesIn, {ScanTarget::Integer(m_Freq)})) {
-    } else if (MatchField(field, texts.freqHoursIn, {ScanTarget::Integer(m_Freq)})) {
-        m_Freq = rules::Saturate(std::int64_t{m_Freq} * rules::kMinutesPerHour);
-    } else {
-        const bool interval =
-            MatchField(field, texts.freqHoursMinutesIn,
-                       {ScanTarget::Integer(hours), ScanTarget::Integer(minutes)});
-        SCHEDCONV_REQUIRE(interval, scIntervalCheck, field);
-        m_Freq = rules::Saturate(std::int64_t{hours} * rules::kMinutesPerHour + minutes);
+    const bool minutes = Scan(texts.freqMinutes, field, "d", v, made);
+    m_Freq = made != 0 ? v[0].number : m_Freq;
+    if (!minutes) {
+        const bool hours = Scan(texts.freqHours, field, "d", v, made);
+        m_Freq = made != 0 ? v[0].number : m_Freq;
+        if (hours) {
+            m_Freq = rules::Saturate(std::int64_t{m_Freq} * rules::kMinutesPerHour);
+        } else {
+            const bool interval = Scan(texts.freqHoursMinutesIn, field, "dd", v, made);
+            SCHEDCONV_REQUIRE(interval, scIntervalCheck, field);
+            m_Freq =
+                rules::Saturate(std::int64_t{v[0].number} * rules::kMinutesPerHour + v[1].number);
+        }
     }
 
     at = FindDelimiter(rest, delimiter);
     splits = at != std::string_view::npos && at + delimiter.size() < rest.size();
     SCHEDCONV_REQUIRE(splits, scSecondDelimiterCheck, end);
-    field = Trim(rest.substr(0, at));
+    field = Trim(std::string_view(rest.data(), at));
     rest.remove_prefix(at + delimiter.size());
 
-    std::string_view startToken;
-    std::string_view endToken;
-    const bool range = MatchField(field, texts.dayRangeIn,
-                                  {ScanTarget::Token(startToken), ScanTarget::Token(endToken)});
+    const bool range = Scan(texts.dayRange, field, "ss", v, made);
     if (!range && field == texts.allWeek) {
         m_StartDay = scMonday;
         m_EndDay = scSunday;
     } else {
         if (!range) {
-            const bool singleDay =
-                MatchField(field, texts.singleDayIn, {ScanTarget::Token(startToken)});
+            const bool singleDay = Scan(texts.singleDayIn, field, "s", v, made);
             SCHEDCONV_REQUIRE(singleDay, scDayFieldCheck, field);
-            endToken = startToken;
+            v[1].token = v[0].token;
         }
+        const std::string_view startToken = v[0].token;
+        const std::string_view endToken = v[1].token;
         const std::size_t width = texts.dayNameWidth;
         const bool startWidth = startToken.size() == width;
         const bool endWidth = endToken.size() == width;
@@ -346,22 +394,18 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
         field = Trim(rest);
         m_GMT_Time = false;
     } else {
-        field = Trim(rest.substr(0, at));
-        gmtField = Trim(rest.substr(at + delimiter.size()));
+        field = Trim(std::string_view(rest.data(), at));
+        rest.remove_prefix(at + delimiter.size());
+        gmtField = Trim(rest);
         m_GMT_Time = true;
     }
     m_GMT_Min = scNoOffset;
 
-    int startHours = 0;
-    int startMinutes = 0;
-    int endHours = 0;
-    int endMinutes = 0;
-    if (MatchField(field, texts.timeRangeIn,
-                   {ScanTarget::Integer(startHours), ScanTarget::Integer(startMinutes),
-                    ScanTarget::Integer(endHours), ScanTarget::Integer(endMinutes)})) {
+    if (Scan(texts.timeRangeIn, field, "dddd", v, made)) {
         m_StartMin =
-            rules::Saturate(std::int64_t{startHours} * rules::kMinutesPerHour + startMinutes);
-        m_EndMin = rules::Saturate(std::int64_t{endHours} * rules::kMinutesPerHour + endMinutes);
+            rules::Saturate(std::int64_t{v[0].number} * rules::kMinutesPerHour + v[1].number);
+        m_EndMin =
+            rules::Saturate(std::int64_t{v[2].number} * rules::kMinutesPerHour + v[3].number);
     } else {
         SCHEDCONV_REQUIRE(field == texts.allDay, scWindowCheck, field);
         m_StartMin = 0;
@@ -372,19 +416,16 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
         if (gmtField == texts.gmt) {
             m_GMT_Min = 0;
         } else {
-            char sign = '\0';
-            bool minusOnHours = false;
-            const bool offset =
-                MatchField(gmtField, texts.gmtOffsetIn,
-                           {ScanTarget::Character(sign), ScanTarget::Integer(hours, &minusOnHours),
-                            ScanTarget::Integer(minutes)});
+            const bool offset = Scan(texts.gmtOffsetIn, gmtField, "cdd", v, made);
             SCHEDCONV_REQUIRE(offset, scGMTFieldCheck, gmtField);
             // A minus typed on the hours ("GMT -05:30", "GMT+-05:30") means the whole offset
             // is west, minutes included, as it does when it stands in the sign's place.
-            const std::int64_t hourMinutes = std::int64_t{hours} * rules::kMinutesPerHour;
-            std::int64_t value = minusOnHours ? -(-hourMinutes + minutes) : hourMinutes + minutes;
+            const std::int64_t hourMinutes = std::int64_t{v[1].number} * rules::kMinutesPerHour;
+            const std::int64_t minutesPart = v[2].number;
+            std::int64_t value =
+                v[1].minus ? -(-hourMinutes + minutesPart) : hourMinutes + minutesPart;
             const std::string_view minus = texts.minus;
-            if (!minus.empty() && sign == minus.front()) {
+            if (!minus.empty() && v[0].character == minus.front()) {
                 value = -value;
             }
             m_GMT_Min = rules::Saturate(value);

@@ -1,19 +1,21 @@
 // The compiled catalogue keeps the rules that tie its entries to the code that uses them, so a
 // translated catalogue with a wrong pattern fails here, not at run time.
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "catalogue/Catalogue.h"
-#include "schedconv/TextFormat.h"
-#include "schedconv/TextScan.h"
+#include "schedconv/TextPattern.h"
 
 namespace {
 
 using schedconv::catalogue::LoadText;
-using schedconv::text::FormatArg;
-using schedconv::text::ScanTarget;
+using schedconv::text::Arg;
+using schedconv::text::Pattern;
+using schedconv::text::Scanned;
 
 // The kinds of a pattern's conversions in order ("d", "s", "c"), or "!" for a conversion the
 // call sites cannot serve. "%%" is no conversion.
@@ -30,8 +32,8 @@ std::string Conversions(std::string_view pattern, bool input) {
         }
         // Output patterns may pad numbers ("%2.2d"); input patterns take bare conversions.
         if (!input) {
-            while (q < pattern.size() && std::string_view("-+ 0123456789.").find(pattern[q]) !=
-                                             std::string_view::npos) {
+            while (q < pattern.size() &&
+                   std::string_view("-+ 0123456789.").find(pattern[q]) != std::string_view::npos) {
                 ++q;
             }
         }
@@ -65,11 +67,16 @@ TEST(Catalogue, FormatEntriesMatchTheirCallSites) {
         const char* output;  // what rendering passes, or nullptr
         const char* input;   // what parsing reads, or nullptr
     } formats[] = {
-        {IDS_FREQ_MINUTES, "d", "d"},   {IDS_FREQ_HOURS, "d", "d"},
-        {IDS_FREQ_HOURS_MINUTES, "dd", nullptr}, {IDS_FREQ_HOURS_MINUTES_IN, nullptr, "dd"},
-        {IDS_DAY_RANGE, "ss", "ss"},    {IDS_TIME_RANGE, "dddd", nullptr},
-        {IDS_TIME_RANGE_IN, nullptr, "dddd"}, {IDS_SINGLE_DAY_IN, nullptr, "s"},
-        {IDS_GMT_OFFSET, "cdd", nullptr}, {IDS_GMT_OFFSET_IN, nullptr, "cdd"},
+        {IDS_FREQ_MINUTES, "d", "d"},
+        {IDS_FREQ_HOURS, "d", "d"},
+        {IDS_FREQ_HOURS_MINUTES, "dd", nullptr},
+        {IDS_FREQ_HOURS_MINUTES_IN, nullptr, "dd"},
+        {IDS_DAY_RANGE, "ss", "ss"},
+        {IDS_TIME_RANGE, "dddd", nullptr},
+        {IDS_TIME_RANGE_IN, nullptr, "dddd"},
+        {IDS_SINGLE_DAY_IN, nullptr, "s"},
+        {IDS_GMT_OFFSET, "cdd", nullptr},
+        {IDS_GMT_OFFSET_IN, nullptr, "cdd"},
     };
     for (const auto& f : formats) {
         SCOPED_TRACE(f.id);
@@ -82,10 +89,12 @@ TEST(Catalogue, FormatEntriesMatchTheirCallSites) {
             EXPECT_EQ(Conversions(text, true), f.input);
         }
     }
-    const unsigned literals[] = {IDS_DAY_SUN, IDS_DAY_MON, IDS_DAY_TUE, IDS_DAY_WED, IDS_DAY_THU,
-                                 IDS_DAY_FRI, IDS_DAY_SAT, IDS_ALL_WEEK, IDS_DAY_LIST, IDS_ALL_DAY,
-                                 IDS_GMT, IDS_INVALID_SCHEDULE, IDS_MINUS, IDS_PLUS,
-                                 IDS_FIELD_SEPARATOR, IDS_FIELD_DELIMITER};
+    const unsigned literals[] = {IDS_DAY_SUN,        IDS_DAY_MON,  IDS_DAY_TUE,
+                                 IDS_DAY_WED,        IDS_DAY_THU,  IDS_DAY_FRI,
+                                 IDS_DAY_SAT,        IDS_ALL_WEEK, IDS_DAY_LIST,
+                                 IDS_ALL_DAY,        IDS_GMT,      IDS_INVALID_SCHEDULE,
+                                 IDS_MINUS,          IDS_PLUS,     IDS_FIELD_SEPARATOR,
+                                 IDS_FIELD_DELIMITER};
     for (const unsigned id : literals) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(LoadText(id).empty());
@@ -135,60 +144,71 @@ TEST(Catalogue, TheSeparatorIsTheDelimiterFollowedByWhiteSpace) {
     }
 }
 
-std::string Format(unsigned id, std::initializer_list<FormatArg> args) {
-    schedconv::text::TextBuilder out;
-    out.AppendFormat(LoadText(id), args.begin(), args.size());
+std::string Format(unsigned id, std::initializer_list<Arg> args) {
+    schedconv::text::TextWriter out;
+    out.Format(Pattern(LoadText(id)), args.begin(), args.size());
     return std::string(out.View());
+}
+
+// The numbers, characters and tokens an input pattern reads from a text, or nothing when it
+// does not match.
+std::vector<Scanned> Read(unsigned id, const std::string& text, std::string_view kinds) {
+    Scanned values[4] = {};
+    std::size_t made = 0;
+    if (!schedconv::text::Scan(Pattern(LoadText(id)), text, kinds, values, made)) {
+        return {};
+    }
+    return std::vector<Scanned>(values, values + made);
+}
+
+// Every pattern fits the room the engine prepares for it.
+TEST(Catalogue, EveryPatternFitsTheEngine) {
+    for (unsigned id = IDS_FREQ_MINUTES; id <= IDS_FIELD_DELIMITER; ++id) {
+        const Pattern pattern(LoadText(id));
+        EXPECT_NE(pattern.begin()->op, Pattern::Op::kCut) << id;
+    }
 }
 
 // What each output pattern writes, its input partner reads back to the same numbers.
 TEST(Catalogue, EachInputPatternReadsWhatItsOutputPartnerWrites) {
     for (int hours : {0, 1, 9, 10, 24, 167}) {
         for (int minutes : {0, 1, 9, 30, 59}) {
-            const std::string interval = Format(IDS_FREQ_HOURS_MINUTES,
-                                                {FormatArg::Integer(hours), FormatArg::Integer(minutes)});
-            int h = -1;
-            int m = -1;
-            EXPECT_TRUE(schedconv::text::MatchField(interval, LoadText(IDS_FREQ_HOURS_MINUTES_IN),
-                                                    {ScanTarget::Integer(h), ScanTarget::Integer(m)}))
-                << interval;
-            EXPECT_EQ(h * 60 + m, hours * 60 + minutes);
+            const std::string interval =
+                Format(IDS_FREQ_HOURS_MINUTES, {Arg::Integer(hours), Arg::Integer(minutes)});
+            const auto read = Read(IDS_FREQ_HOURS_MINUTES_IN, interval, "dd");
+            ASSERT_EQ(read.size(), 2u) << interval;
+            EXPECT_EQ(read[0].number, hours);
+            EXPECT_EQ(read[1].number, minutes);
 
             const std::string window =
-                Format(IDS_TIME_RANGE, {FormatArg::Integer(minutes % 24), FormatArg::Integer(minutes),
-                                        FormatArg::Integer(hours % 25), FormatArg::Integer(minutes)});
-            int h1 = -1, m1 = -1, h2 = -1, m2 = -1;
-            EXPECT_TRUE(schedconv::text::MatchField(
-                window, LoadText(IDS_TIME_RANGE_IN),
-                {ScanTarget::Integer(h1), ScanTarget::Integer(m1), ScanTarget::Integer(h2),
-                 ScanTarget::Integer(m2)}))
-                << window;
-            EXPECT_EQ(h1, minutes % 24);
-            EXPECT_EQ(m2, minutes);
+                Format(IDS_TIME_RANGE, {Arg::Integer(minutes % 24), Arg::Integer(minutes),
+                                        Arg::Integer(hours % 25), Arg::Integer(59 - minutes)});
+            const auto times = Read(IDS_TIME_RANGE_IN, window, "dddd");
+            ASSERT_EQ(times.size(), 4u) << window;
+            EXPECT_EQ(times[0].number, minutes % 24);
+            EXPECT_EQ(times[1].number, minutes);
+            EXPECT_EQ(times[2].number, hours % 25);
+            EXPECT_EQ(times[3].number, 59 - minutes);
 
             for (const unsigned signId : {IDS_MINUS, IDS_PLUS}) {
+                const char sign = LoadText(signId)[0];
                 const std::string gmt =
-                    Format(IDS_GMT_OFFSET, {FormatArg::Character(LoadText(signId)[0]),
-                                            FormatArg::Integer(hours % 13), FormatArg::Integer(minutes)});
-                char sign = 0;
-                EXPECT_TRUE(schedconv::text::MatchField(
-                    gmt, LoadText(IDS_GMT_OFFSET_IN),
-                    {ScanTarget::Character(sign), ScanTarget::Integer(h), ScanTarget::Integer(m)}))
-                    << gmt;
-                EXPECT_EQ(sign, LoadText(signId)[0]);
-                EXPECT_EQ(h, hours % 13);
-                EXPECT_EQ(m, minutes);
+                    Format(IDS_GMT_OFFSET,
+                           {Arg::Character(sign), Arg::Integer(hours % 13), Arg::Integer(minutes)});
+                const auto offset = Read(IDS_GMT_OFFSET_IN, gmt, "cdd");
+                ASSERT_EQ(offset.size(), 3u) << gmt;
+                EXPECT_EQ(offset[0].character, sign);
+                EXPECT_EQ(offset[1].number, hours % 13);
+                EXPECT_EQ(offset[2].number, minutes);
             }
         }
     }
     const std::string range =
-        Format(IDS_DAY_RANGE, {FormatArg::Text(LoadText(IDS_DAY_MON)), FormatArg::Text(LoadText(IDS_DAY_FRI))});
-    std::string_view start;
-    std::string_view end;
-    EXPECT_TRUE(schedconv::text::MatchField(range, LoadText(IDS_DAY_RANGE),
-                                            {ScanTarget::Token(start), ScanTarget::Token(end)}));
-    EXPECT_EQ(start, LoadText(IDS_DAY_MON));
-    EXPECT_EQ(end, LoadText(IDS_DAY_FRI));
+        Format(IDS_DAY_RANGE, {Arg::Text(LoadText(IDS_DAY_MON)), Arg::Text(LoadText(IDS_DAY_FRI))});
+    const auto days = Read(IDS_DAY_RANGE, range, "ss");
+    ASSERT_EQ(days.size(), 2u) << range;
+    EXPECT_EQ(days[0].token, LoadText(IDS_DAY_MON));
+    EXPECT_EQ(days[1].token, LoadText(IDS_DAY_FRI));
 }
 
 #if defined(SCHEDCONV_TEST_ENGLISH_CATALOGUE)
@@ -197,22 +217,40 @@ TEST(Catalogue, EnglishTextsAreExact) {
         unsigned id;
         const char* text;
     } entries[] = {
-        {100, "Every %d minute(s)"}, {101, "Every %d hour(s)"}, {102, "Every %d:%2.2d hour(s)"},
-        {103, "Every %d:%d hour(s)"}, {110, "Sun"}, {111, "Mon"}, {112, "Tue"}, {113, "Wed"},
-        {114, "Thu"}, {115, "Fri"}, {116, "Sat"}, {117, "all week"}, {118, "%s - %s"},
-        {119, "SunMonTueWedThuFriSat3"}, {120, "all day"}, {121, "%2.2d:%2.2d - %2.2d:%2.2d"},
-        {122, "%d:%d - %d:%d"}, {123, "%s"}, {124, "GMT%c%2.2d:%2.2d"}, {125, "GMT%c%d:%d"},
-        {126, "GMT"}, {127, "Invalid schedule data"}, {128, "-"}, {129, "+"}, {130, ", "},
+        {100, "Every %d minute(s)"},
+        {101, "Every %d hour(s)"},
+        {102, "Every %d:%2.2d hour(s)"},
+        {103, "Every %d:%d hour(s)"},
+        {110, "Sun"},
+        {111, "Mon"},
+        {112, "Tue"},
+        {113, "Wed"},
+        {114, "Thu"},
+        {115, "Fri"},
+        {116, "Sat"},
+        {117, "all week"},
+        {118, "%s - %s"},
+        {119, "SunMonTueWedThuFriSat3"},
+        {120, "all day"},
+        {121, "%2.2d:%2.2d - %2.2d:%2.2d"},
+        {122, "%d:%d - %d:%d"},
+        {123, "%s"},
+        {124, "GMT%c%2.2d:%2.2d"},
+        {125, "GMT%c%d:%d"},
+        {126, "GMT"},
+        {127, "Invalid schedule data"},
+        {128, "-"},
+        {129, "+"},
+        {130, ", "},
         {131, ","},
     };
     for (const auto& e : entries) {
         EXPECT_EQ(LoadText(e.id), e.text) << e.id;
     }
     EXPECT_EQ(schedconv::catalogue::Language(), 1033u);
-    EXPECT_EQ(Format(IDS_GMT_OFFSET, {FormatArg::Character('+'), FormatArg::Integer(2),
-                                      FormatArg::Integer(0)}),
+    EXPECT_EQ(Format(IDS_GMT_OFFSET, {Arg::Character('+'), Arg::Integer(2), Arg::Integer(0)}),
               "GMT+02:00");
-    EXPECT_EQ(Format(IDS_FREQ_HOURS_MINUTES, {FormatArg::Integer(1), FormatArg::Integer(5)}),
+    EXPECT_EQ(Format(IDS_FREQ_HOURS_MINUTES, {Arg::Integer(1), Arg::Integer(5)}),
               "Every 1:05 hour(s)");
     EXPECT_EQ(LoadText(IDS_DAY_LIST).find("Wed"), 9u);
 }

@@ -23,7 +23,9 @@ constexpr const char* kWrongWidth = "Every 2 hour(s), Sa, all day";
 constexpr const char* kInvalid = "Invalid schedule data";
 #endif
 
-scWeekDay Day(int day) { return static_cast<scWeekDay>(day); }
+scWeekDay Day(int day) {
+    return static_cast<scWeekDay>(day);
+}
 
 std::string Render(const CSchedConv& s) {
     std::string text;

@@ -8,7 +8,9 @@
 
 namespace {
 
-scWeekDay Day(int day) { return static_cast<scWeekDay>(day); }
+scWeekDay Day(int day) {
+    return static_cast<scWeekDay>(day);
+}
 
 // Offsets as the cases name them: a schedule at GMT+02:00 has offset 120, a machine at
 // GMT+02:00 has bias -120.
@@ -68,7 +70,13 @@ TEST(LocalTime, TranslatesAcrossMidnightAndTheWeek) {
         {"offsets cancel, 24:00 reads 00:00", 2, 6, 0, 1440, 120, -120, {2, 6, 0, 0}},
         {"GMT on GMT", 1, 7, 1439, 1440, 0, 0, {1, 7, 1439, 0}},
         {"whole day at GMT on a +2 machine", 2, 2, 0, 1440, 0, -120, {2, 2, 120, 120}},
-        {"no offsets at all: a day and two minutes later", 2, 2, 600, 600, scNoOffset, scNoOffset,
+        {"no offsets at all: a day and two minutes later",
+         2,
+         2,
+         600,
+         600,
+         scNoOffset,
+         scNoOffset,
          {3, 3, 602, 602}},
     };
     for (const Case& c : cases) {
@@ -132,7 +140,8 @@ TEST(LocalTime, ExtremeValuesGiveTheExactResult) {
     // INT_MAX + 2^32 minutes: 4294967296 + 2147483647 = 6442450943 = 4473924 days + 383 min.
     const auto [day, minute] = t.Translate(INT_MAX, INT_MAX);
     EXPECT_EQ(minute, 6442450943LL % 1440);
-    EXPECT_EQ(day, static_cast<int>((static_cast<long long>(INT_MAX) + 6442450943LL / 1440 + 6) % 7 + 1));
+    EXPECT_EQ(
+        day, static_cast<int>((static_cast<long long>(INT_MAX) + 6442450943LL / 1440 + 6) % 7 + 1));
     const Translator u(INT_MAX, INT_MAX);
     const auto [day2, minute2] = u.Translate(INT_MIN, INT_MIN);
     const long long total = static_cast<long long>(INT_MIN) - INT_MAX - INT_MAX;

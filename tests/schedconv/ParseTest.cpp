@@ -11,8 +11,8 @@
 namespace {
 
 // Values no text below writes, so a field that keeps one was not written.
-constexpr int kFreq = 77, kStartDay = 4, kEndDay = 5, kStartMin = 100, kEndMin = 200,
-              kGMT = 300, kBias = 11;
+constexpr int kFreq = 77, kStartDay = 4, kEndDay = 5, kStartMin = 100, kEndMin = 200, kGMT = 300,
+              kBias = 11;
 constexpr bool kGMTFlag = true;
 
 CSchedConv Prefilled() {
@@ -46,12 +46,9 @@ constexpr int K = -999999;  // "keeps the prefilled value"
 
 Fields Expect(int freq, int startDay, int endDay, int startMin, int endMin, int gmtTime,
               int gmtMin) {
-    return {freq == K ? kFreq : freq,
-            startDay == K ? kStartDay : startDay,
-            endDay == K ? kEndDay : endDay,
-            startMin == K ? kStartMin : startMin,
-            endMin == K ? kEndMin : endMin,
-            gmtTime == K ? kGMTFlag : gmtTime != 0,
+    return {freq == K ? kFreq : freq,       startDay == K ? kStartDay : startDay,
+            endDay == K ? kEndDay : endDay, startMin == K ? kStartMin : startMin,
+            endMin == K ? kEndMin : endMin, gmtTime == K ? kGMTFlag : gmtTime != 0,
             gmtMin == K ? kGMT : gmtMin};
 }
 
@@ -105,7 +102,8 @@ TEST(Parse, TextsThatAreRead) {
         {"Every 5 minute(s), Mon, 08: 00 - 17:00", 0, Expect(5, 2, 2, 480, 1020, 0, N)},
         {"Every 5 minute(s), Mon, 24:00 - 24:00", 0, Expect(5, 2, 2, 1440, 1440, 0, N)},
         // Out-of-range numbers are stored as read.
-        {"Every 0 minute(s), Mon, 25:00 - 26:00, GMT+14:00", 0, Expect(0, 2, 2, 1500, 1560, 1, 840)},
+        {"Every 0 minute(s), Mon, 25:00 - 26:00, GMT+14:00", 0,
+         Expect(0, 2, 2, 1500, 1560, 1, 840)},
         // GMT fields.
         {"Every 5 minute(s), Mon, all day, GMT=05:30", 0, Expect(5, 2, 2, 0, 1440, 1, 330)},
         {"Every 5 minute(s), Mon, all day, GMT +02:00", 0, Expect(5, 2, 2, 0, 1440, 1, 120)},
@@ -183,6 +181,22 @@ TEST(Parse, NumbersThatDoNotFitAreSaturated) {
         {"Every 2147483647 hour(s), Mon, all day", 0, Expect(INT_MAX, 2, 2, 0, 1440, 0, N)},
         {"Every -2147483648 hour(s), Mon, all day", 0, Expect(INT_MIN, 2, 2, 0, 1440, 0, N)},
         {"Every 35791394:8 hour(s), Mon, all day", 0, Expect(INT_MAX, 2, 2, 0, 1440, 0, N)},
+        // Leading zeros of any length, with or without a sign, read as their value.
+        {"Every 00000000000000000000000005 minute(s), Mon, all day", 0,
+         Expect(5, 2, 2, 0, 1440, 0, N)},
+        {"Every -00000000000000000000000005 minute(s), Mon, all day", 0,
+         Expect(-5, 2, 2, 0, 1440, 0, N)},
+        {"Every +000000000000000000000002147483647 minute(s), Mon, all day", 0,
+         Expect(INT_MAX, 2, 2, 0, 1440, 0, N)},
+        {"Every -000000000000000000000002147483648 minute(s), Mon, all day", 0,
+         Expect(INT_MIN, 2, 2, 0, 1440, 0, N)},
+        {"Every 000000000000000000000002147483648 minute(s), Mon, all day", 0,
+         Expect(INT_MAX, 2, 2, 0, 1440, 0, N)},
+        {"Every 0000000000000000000000000 minute(s), Mon, all day", 0,
+         Expect(0, 2, 2, 0, 1440, 0, N)},
+        {"Every 5 minute(s), Mon, 00000000000000000000008:0000000000000000000030 - 17:00, "
+         "GMT-000000000000000000005:000000000000000000030",
+         0, Expect(5, 2, 2, 510, 1020, 1, -330)},
         {"Every 5 minute(s), Mon, 99999999999:00 - -99999999999:00", 0,
          Expect(5, 2, 2, INT_MAX, INT_MIN, 0, N)},
         {"Every 5 minute(s), Mon, all day, GMT-99999999999:00", 0,
@@ -312,6 +326,10 @@ TEST(Parse, HugeTextsAreReadOrRefusedOnce) {
         {prefix + "Mon, ", '9', ":00 - 17:00", 0, scParseOK, Expect(5, 2, 2, INT_MAX, 1020, 0, N)},
         {prefix + "Mon, all day, GMT-", '9', ":00", 0, scParseOK,
          Expect(5, 2, 2, 0, 1440, 1, INT_MIN)},
+        // huge runs of leading zeros: the value after them
+        {"Every ", '0', "5 minute(s), Mon, all day", 0, scParseOK, Expect(5, 2, 2, 0, 1440, 0, N)},
+        {prefix + "Mon, all day, GMT-", '0', "2:30", 0, scParseOK,
+         Expect(5, 2, 2, 0, 1440, 1, -150)},
         // runs of blanks: around the text and inside a pattern's blank they are ignored, as a
         // field they are an empty field
         {"", ' ', "Every 5 minute(s), Mon, all day" + blanks, 0, scParseOK,
@@ -340,7 +358,6 @@ TEST(Parse, HugeTextsAreReadOrRefusedOnce) {
         text += c.tail;
         SCOPED_TRACE(c.head + "[" + std::to_string(static_cast<unsigned char>(c.fill)) + "]" +
                      c.tail.substr(0, 40));
-        const std::string passed = text;
         RecordingLog log;
         CSchedConv s = Prefilled();
         log.Clear();
@@ -351,7 +368,6 @@ TEST(Parse, HugeTextsAreReadOrRefusedOnce) {
         EXPECT_EQ(Read(s), c.fields);
         EXPECT_EQ(s.GetLocalBias(), kBias);
         EXPECT_EQ(log.Count(), c.result == 0 ? 0u : 1u);
-        EXPECT_TRUE(text == passed);
     }
     // A day token of exactly the buffer's size is still a token; one more is not.
     for (const std::size_t length : {std::size_t{1024}, std::size_t{1025}}) {

@@ -11,7 +11,9 @@
 
 namespace {
 
-scWeekDay Day(int day) { return static_cast<scWeekDay>(day); }
+scWeekDay Day(int day) {
+    return static_cast<scWeekDay>(day);
+}
 
 struct Fields {
     int freq, startDay, endDay, startMin, endMin, gmtMin;

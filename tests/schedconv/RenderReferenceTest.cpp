@@ -1,72 +1,63 @@
-// Every shape of schedule text against a reference that writes it straight from the
-// catalogue's patterns, piece by piece, with the general formatting: what the renderer
-// prepares ahead, and what it writes with the patterns when it cannot prepare, must be
-// exactly what the patterns write. Built once per catalogue.
-#include <initializer_list>
+// Every shape of schedule text against a reference that writes it with the C library's
+// snprintf, straight from the catalogue's patterns. Built once per catalogue.
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <schedconv/SchedConv.h>
 
 #include "catalogue/Catalogue.h"
-#include "schedconv/CataloguePatterns.h"
-#include "schedconv/TextFormat.h"
 
 namespace {
 
 using schedconv::catalogue::LoadText;
-using schedconv::text::FormatArg;
 
-std::string Format(unsigned id, std::initializer_list<FormatArg> args) {
-    schedconv::text::TextBuilder out;
-    out.AppendFormat(LoadText(id), args.begin(), args.size());
-    return std::string(out.View());
+std::string Text(unsigned id) {
+    return std::string(LoadText(id));
 }
 
-std::string Name(int day) {
-    return std::string(LoadText(IDS_DAY_BASE + day));
+template <class... Args>
+std::string Format(unsigned id, Args... args) {
+    char buffer[256];
+    const int length = std::snprintf(buffer, sizeof buffer, Text(id).c_str(), args...);
+    EXPECT_TRUE(length >= 0 && static_cast<std::size_t>(length) < sizeof buffer) << id;
+    return buffer;
 }
 
 std::string Reference(int freq, int startDay, int endDay, int startMin, int endMin, bool gmtTime,
                       int gmtMin) {
     std::string text;
     if (freq < 60) {
-        text = Format(IDS_FREQ_MINUTES, {FormatArg::Integer(freq)});
+        text = Format(IDS_FREQ_MINUTES, freq);
     } else if (freq % 60 == 0) {
-        text = Format(IDS_FREQ_HOURS, {FormatArg::Integer(freq / 60)});
+        text = Format(IDS_FREQ_HOURS, freq / 60);
     } else {
-        text = Format(IDS_FREQ_HOURS_MINUTES,
-                      {FormatArg::Integer(freq / 60), FormatArg::Integer(freq % 60)});
+        text = Format(IDS_FREQ_HOURS_MINUTES, freq / 60, freq % 60);
     }
-    const std::string separator(LoadText(IDS_FIELD_SEPARATOR));
+    const std::string separator = Text(IDS_FIELD_SEPARATOR);
     text += separator;
     if (endDay % 7 + 1 == startDay) {
-        text += LoadText(IDS_ALL_WEEK);
+        text += Text(IDS_ALL_WEEK);
     } else if (startDay == endDay) {
-        text += Name(startDay);
+        text += Text(IDS_DAY_BASE + startDay);
     } else {
-        const std::string start = Name(startDay);
-        const std::string end = Name(endDay);
-        text += Format(IDS_DAY_RANGE, {FormatArg::Text(start), FormatArg::Text(end)});
+        text += Format(IDS_DAY_RANGE, Text(IDS_DAY_BASE + startDay).c_str(),
+                       Text(IDS_DAY_BASE + endDay).c_str());
     }
     text += separator;
     if ((endMin + 1) % 1440 == startMin || endMin % 1440 == startMin) {
-        text += LoadText(IDS_ALL_DAY);
+        text += Text(IDS_ALL_DAY);
     } else {
-        text += Format(IDS_TIME_RANGE,
-                       {FormatArg::Integer(startMin / 60), FormatArg::Integer(startMin % 60),
-                        FormatArg::Integer(endMin / 60), FormatArg::Integer(endMin % 60)});
+        text += Format(IDS_TIME_RANGE, startMin / 60, startMin % 60, endMin / 60, endMin % 60);
     }
     if (gmtTime) {
         text += separator;
         if (gmtMin == 0) {
-            text += LoadText(IDS_GMT);
+            text += Text(IDS_GMT);
         } else {
             const int offset = gmtMin < 0 ? -gmtMin : gmtMin;
-            const char sign = LoadText(gmtMin < 0 ? IDS_MINUS : IDS_PLUS)[0];
-            text +=
-                Format(IDS_GMT_OFFSET, {FormatArg::Character(sign), FormatArg::Integer(offset / 60),
-                                        FormatArg::Integer(offset % 60)});
+            const int sign = Text(gmtMin < 0 ? IDS_MINUS : IDS_PLUS)[0];
+            text += Format(IDS_GMT_OFFSET, sign, offset / 60, offset % 60);
         }
     }
     return text;
@@ -91,18 +82,9 @@ TEST(Render, EveryShapeIsWhatThePatternsWrite) {
                         const CSchedConv record(freq, static_cast<scWeekDay>(startDay),
                                                 static_cast<scWeekDay>(endDay), w.start, w.end,
                                                 o.on, o.minutes, 0);
-                        const std::string expected =
-                            Reference(freq, startDay, endDay, w.start, w.end, o.on, o.minutes);
                         record.GetString(text);
-                        ASSERT_EQ(text, expected);
-                        // The patterns alone, as for a catalogue whose shapes cannot be
-                        // prepared.
-                        const auto& texts = schedconv::text::Patterns();
-                        texts.shapes.WriteWithPatterns(
-                            schedconv::text::MakeShapedRecord(texts, freq, startDay, endDay,
-                                                              w.start, w.end, o.on, o.minutes),
-                            text);
-                        ASSERT_EQ(text, expected);
+                        ASSERT_EQ(text, Reference(freq, startDay, endDay, w.start, w.end, o.on,
+                                                  o.minutes));
                     }
                 }
             }

@@ -1,6 +1,7 @@
 // The library's own formatted input and output against the C library's sscanf and snprintf,
 // over generated fields, patterns and arguments (fixed seed), on every input where the C
 // library's result is defined: numbers within int range, tokens within their buffers.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <deque>
@@ -11,19 +12,20 @@
 
 #include <gtest/gtest.h>
 
-#include "schedconv/TextFormat.h"
-#include "schedconv/TextScan.h"
+#include "schedconv/TextPattern.h"
 
 namespace {
 
-using schedconv::text::FormatArg;
-using schedconv::text::MatchField;
-using schedconv::text::ScanTarget;
-using schedconv::text::TextBuilder;
+using schedconv::text::Arg;
+using schedconv::text::Pattern;
+using schedconv::text::Scan;
+using schedconv::text::Scanned;
+using schedconv::text::TextWriter;
 
 constexpr unsigned kSeed = 20240611;
 constexpr int kRounds = 200000;
 constexpr std::size_t kMaxConversions = 4;
+constexpr int kMaxFormatConversions = static_cast<int>(Pattern::kMaxPieces) - 1;
 constexpr std::size_t kTokenBuffer = 256;  // fields are far shorter, so no token overruns it
 
 // Pieces that patterns and fields are built from: the catalogue's kinds of characters and
@@ -31,10 +33,40 @@ constexpr std::size_t kTokenBuffer = 256;  // fields are far shorter, so no toke
 const std::vector<std::string> kLiterals = {"E", "very", ":",   "-", "(s)", "0",
                                             "5", "+",    "GMT", "x", ",",   "%%"};
 const std::vector<std::string> kBlanks = {" ", "  ", "\t", " \n "};
-const std::vector<std::string> kFieldPieces = {
-    "E",   "very",       ":",           "-",   "(s)",  "0",    "5",    "+",  "GMT", "x",  ",",
-    "%",   " ",          "  ",          "\t",  "\n",   "\v",   "\f",   "\r", "12",  "-7", "+03",
-    "007", "2147483647", "-2147483648", "Mon", "\x80", "\xA0", "\xFF", "--", "+-",  ""};
+const std::vector<std::string> kFieldPieces = {"E",
+                                               "very",
+                                               ":",
+                                               "-",
+                                               "(s)",
+                                               "0",
+                                               "5",
+                                               "+",
+                                               "GMT",
+                                               "x",
+                                               ",",
+                                               "%",
+                                               " ",
+                                               "  ",
+                                               "\t",
+                                               "\n",
+                                               "\v",
+                                               "\f",
+                                               "\r",
+                                               "12",
+                                               "-7",
+                                               "+03",
+                                               "007",
+                                               "2147483647",
+                                               "-2147483648",
+                                               "000000000000000000000000005",
+                                               "-00000000000000000000000",
+                                               "Mon",
+                                               "\x80",
+                                               "\xA0",
+                                               "\xFF",
+                                               "--",
+                                               "+-",
+                                               ""};
 
 std::string Pick(std::mt19937& random, const std::vector<std::string>& from) {
     return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
@@ -91,11 +123,13 @@ std::string GenerateField(std::mt19937& random, const ScanPattern& pattern) {
     return field;
 }
 
-// sscanf's %d is undefined for a number beyond int: such inputs are left out.
+// sscanf's %d is undefined for a number beyond int: such inputs are left out. Leading zeros
+// do not count, so long runs of them are compared.
 bool NumbersFitInt(const std::string& text) {
     std::size_t run = 0;
     for (const char c : text) {
-        run = c >= '0' && c <= '9' ? run + 1 : 0;
+        const bool digit = c >= '0' && c <= '9';
+        run = !digit ? 0 : run == 0 && c == '0' ? 0 : run + 1;
         if (run > 9) {
             return false;
         }
@@ -153,26 +187,25 @@ ScanOutcomes CompareScans(int minPieces, int maxPieces, int rounds) {
                                          pointers[2], pointers[3], pointers[4]);
         const bool cMatch = assigned == static_cast<int>(pattern.conversions.size()) + 1;
 
-        Targets actual;
-        Prefill(actual);
-        std::string_view views[kMaxConversions];
-        std::vector<ScanTarget> targets;
-        for (std::size_t i = 0; i < pattern.conversions.size(); ++i) {
-            views[i] = actual.tokens[i];
-            const char c = pattern.conversions[i];
-            targets.push_back(c == 'd'   ? ScanTarget::Integer(actual.integers[i])
-                              : c == 'c' ? ScanTarget::Character(actual.characters[i])
-                                         : ScanTarget::Token(views[i]));
-        }
-        const bool match = MatchField(field, pattern.text, targets.data(), targets.size());
+        const std::string kinds(pattern.conversions.begin(), pattern.conversions.end());
+        Scanned actual[kMaxConversions] = {};
+        std::size_t made = 0;
+        const bool match = Scan(Pattern(pattern.text), field, kinds, actual, made);
         matched += match ? 1 : 0;
 
         SCOPED_TRACE("field \"" + field + "\", pattern \"" + pattern.text + "\"");
         EXPECT_EQ(match, cMatch);
-        for (std::size_t i = 0; i < pattern.conversions.size(); ++i) {
-            EXPECT_EQ(actual.integers[i], expected.integers[i]) << "conversion " << i;
-            EXPECT_EQ(actual.characters[i], expected.characters[i]) << "conversion " << i;
-            EXPECT_EQ(std::string(views[i]), std::string(expected.tokens[i])) << "conversion " << i;
+        // The conversions made before a failure, as sscanf counts them.
+        const std::size_t cMade = assigned <= 0 ? 0 : std::min<std::size_t>(assigned, kinds.size());
+        EXPECT_EQ(made, cMade);
+        for (std::size_t i = 0; i < std::min(made, cMade); ++i) {
+            if (kinds[i] == 'd') {
+                EXPECT_EQ(actual[i].number, expected.integers[i]) << "conversion " << i;
+            } else if (kinds[i] == 'c') {
+                EXPECT_EQ(actual[i].character, expected.characters[i]) << "conversion " << i;
+            } else {
+                EXPECT_EQ(actual[i].token, expected.tokens[i]) << "conversion " << i;
+            }
         }
         if (::testing::Test::HasFailure()) {
             break;
@@ -189,17 +222,16 @@ TEST(TextScan, MatchesTheCLibrarysSscanfWithTheSentinels) {
     EXPECT_LT(matched, compared - compared / 20);
 }
 
-// Patterns of more pieces than the scanner prepares at once: the rest is read as matching
-// reaches it, with the same results.
+// Long patterns, with literal runs of many pieces.
 TEST(TextScan, LongPatternsMatchAsTheCLibrarysSscanf) {
     constexpr int kLongRounds = 20000;
     const auto [compared, matched] = CompareScans(20, 48, kLongRounds);
-    // Long fields rarely match whole; a few dozen matches still cover the resumed reading.
+    // Long fields rarely match whole; a few dozen matches still cover the long runs.
     EXPECT_GT(compared, kLongRounds / 2);
     EXPECT_GT(matched, 50);
 }
 
-// Output: the whole pattern formatted at once by the builder, against snprintf of each
+// Output: the whole pattern formatted at once by the writer, against snprintf of each
 // conversion in turn (printf writes a pattern piece by piece, so the two must agree).
 void CompareFormats(int minPieces, int maxPieces, int rounds) {
     const std::vector<std::string> conversions = {"%d",  "%2.2d", "%s",   "%c",   "%5d", "%-4d",
@@ -213,11 +245,13 @@ void CompareFormats(int minPieces, int maxPieces, int rounds) {
     for (int round = 0; round < rounds; ++round) {
         std::string pattern;
         std::string expected;
-        std::vector<FormatArg> args;
+        std::vector<Arg> args;
+        int conversionCount = 0;
         std::deque<std::string> keep;  // the texts the arguments view: they must not move
         const int pieces = std::uniform_int_distribution<int>(minPieces, maxPieces)(random);
         for (int i = 0; i < pieces; ++i) {
-            if (random() % 2 == 0) {
+            // The catalogue's patterns hold a few conversions; these hold up to the room's.
+            if (random() % 2 == 0 || conversionCount == kMaxFormatConversions) {
                 const std::string literal = Pick(random, literals);
                 pattern += literal;
                 expected += literal;
@@ -225,27 +259,28 @@ void CompareFormats(int minPieces, int maxPieces, int rounds) {
             }
             const std::string conversion = Pick(random, conversions);
             pattern += conversion;
+            ++conversionCount;
             char buffer[64];
             const char kind = conversion.back();
             if (kind == 'd') {
                 const int value = integers[random() % integers.size()];
                 std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
-                args.push_back(FormatArg::Integer(value));
+                args.push_back(Arg::Integer(value));
             } else if (kind == 's') {
                 keep.push_back(Pick(random, texts));
                 std::snprintf(buffer, sizeof buffer, conversion.c_str(), keep.back().c_str());
-                args.push_back(FormatArg::Text(keep.back()));
+                args.push_back(Arg::Text(keep.back()));
             } else if (kind == 'c') {
                 const char value = static_cast<char>(1 + random() % 255);
                 std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
-                args.push_back(FormatArg::Character(value));
+                args.push_back(Arg::Character(value));
             } else {
                 std::snprintf(buffer, sizeof buffer, "%%");
             }
             expected += buffer;
         }
-        TextBuilder out;
-        out.AppendFormat(pattern, args.data(), args.size());
+        TextWriter out;
+        out.Format(Pattern(pattern), args.data(), args.size());
         ASSERT_EQ(std::string(out.View()), expected) << "pattern \"" << pattern << "\"";
     }
 }
@@ -254,7 +289,7 @@ TEST(TextFormat, MatchesTheCLibrarysSnprintf) {
     CompareFormats(0, 6, kRounds / 4);
 }
 
-// More pieces than the builder prepares steps for, and literals beyond its literal store.
+// Long patterns, and texts beyond the writer's stack buffer.
 TEST(TextFormat, LongPatternsMatchTheCLibrarysSnprintf) {
     CompareFormats(17, 60, kRounds / 20);
 }

@@ -1,0 +1,664 @@
+#include "schedconv/TextPattern.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+// The reading helpers share one cursor, which stays in registers only when they are inlined.
+#if defined(__GNUC__)
+#define SCHEDCONV_INLINE inline __attribute__((always_inline))
+#else
+#define SCHEDCONV_INLINE inline
+#endif
+
+namespace schedconv::text {
+namespace {
+
+// Widths and precisions come from the compiled catalogue; a bound keeps a faulty entry from
+// asking for an absurd amount of padding.
+constexpr unsigned kMaxWidth = 64;
+
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+unsigned ReadCount(std::string_view text, std::size_t& p) {
+    unsigned value = 0;
+    for (; p < text.size() && IsDigit(text[p]); ++p) {
+        value = value * 10 + static_cast<unsigned>(text[p] - '0');
+        value = value > kMaxWidth ? kMaxWidth : value;
+    }
+    return value;
+}
+
+// The field as sscanf sees it with the sentinel " 0" appended, which is never materialised.
+struct Input {
+    static constexpr int kEnd = -1;
+    const char* data;
+    std::size_t size;
+    std::size_t pos;
+
+    SCHEDCONV_INLINE int Peek() const {
+        if (pos < size) {
+            return static_cast<unsigned char>(data[pos]);
+        }
+        return pos == size ? ' ' : pos == size + 1 ? '0' : kEnd;
+    }
+    SCHEDCONV_INLINE void SkipSpace() {
+        while (pos < size && IsSpace(data[pos])) {
+            ++pos;
+        }
+        if (pos == size) {
+            ++pos;  // the sentinel's blank
+        }
+    }
+};
+
+// Schedule texts are made of pieces of a few bytes: for those, fixed-size moves beat a call.
+SCHEDCONV_INLINE bool SameBytes(const char* a, const char* b, std::size_t n) {
+    std::uint64_t x[2];
+    std::uint64_t y[2];
+    std::uint32_t u[2];
+    std::uint32_t v[2];
+    if (n >= 8 && n <= 16) {
+        std::memcpy(&x[0], a, 8);
+        std::memcpy(&x[1], a + n - 8, 8);
+        std::memcpy(&y[0], b, 8);
+        std::memcpy(&y[1], b + n - 8, 8);
+        return x[0] == y[0] && x[1] == y[1];
+    }
+    if (n >= 4 && n < 8) {
+        std::memcpy(&u[0], a, 4);
+        std::memcpy(&u[1], a + n - 4, 4);
+        std::memcpy(&v[0], b, 4);
+        std::memcpy(&v[1], b + n - 4, 4);
+        return u[0] == v[0] && u[1] == v[1];
+    }
+    if (n < 4) {
+        return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+    }
+    return std::memcmp(a, b, n) == 0;
+}
+
+SCHEDCONV_INLINE void CopyBytes(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::uint64_t x[2];
+        std::memcpy(&x[0], from, 8);
+        std::memcpy(&x[1], from + n - 8, 8);
+        std::memcpy(to, &x[0], 8);
+        std::memcpy(to + n - 8, &x[1], 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t x[2];
+        std::memcpy(&x[0], from, 4);
+        std::memcpy(&x[1], from + n - 4, 4);
+        std::memcpy(to, &x[0], 4);
+        std::memcpy(to + n - 4, &x[1], 4);
+    } else if (n < 4) {
+        if (n != 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
+SCHEDCONV_INLINE bool MatchLiteral(Input& in, const char* literal, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = literal[i];
+        if (IsSpace(c)) {
+            in.SkipSpace();
+        } else if (in.Peek() == static_cast<unsigned char>(c)) {
+            ++in.pos;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+SCHEDCONV_INLINE bool ReadInteger(Input& in, int& value, bool& minus) {
+    in.SkipSpace();
+    if (in.pos >= in.size) {
+        // Past the field only the sentinel's zero can be read.
+        if (in.pos != in.size + 1) {
+            return false;
+        }
+        ++in.pos;
+        value = 0;
+        minus = false;
+        return true;
+    }
+    // Within the field a number cannot run on into the sentinel, which starts with a blank.
+    const char* p = in.data + in.pos;
+    const char* const end = in.data + in.size;
+    const bool negative = *p == '-';
+    p += negative || *p == '+' ? 1 : 0;
+    if (p == end || !IsDigit(*p)) {
+        return false;
+    }
+    // Ten digits after the leading zeros cannot overflow; a longer number is past INT_MAX.
+    // Capped just past INT_MAX, so that INT_MIN stays reachable.
+    constexpr std::uint64_t kCap = std::uint64_t{INT_MAX} + 1;
+    while (p != end && *p == '0') {
+        ++p;
+    }
+    const char* const stop = end - p > 10 ? p + 10 : end;
+    std::uint64_t magnitude = 0;
+    for (; p != stop && IsDigit(*p); ++p) {
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    for (; p != end && IsDigit(*p); ++p) {
+        magnitude = kCap;
+    }
+    magnitude = magnitude > kCap ? kCap : magnitude;
+    in.pos = static_cast<std::size_t>(p - in.data);
+    const std::int64_t signedValue =
+        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    value = signedValue > INT_MAX ? INT_MAX : static_cast<int>(signedValue);
+    minus = negative;
+    return true;
+}
+
+SCHEDCONV_INLINE bool ReadToken(Input& in, std::string_view& token) {
+    in.SkipSpace();
+    if (in.pos >= in.size) {
+        if (in.pos != in.size + 1) {
+            return false;
+        }
+        ++in.pos;
+        token = "0";  // the sentinel's digit, a token of its own
+        return true;
+    }
+    // Within the field a token ends at white space or the field's end; reading stops one
+    // past the buffer's capacity.
+    const char* const start = in.data + in.pos;
+    const char* const stop =
+        in.size - in.pos > kTokenCapacity ? start + kTokenCapacity + 1 : in.data + in.size;
+    const char* p = start;
+    while (p != stop && !IsSpace(*p)) {
+        ++p;
+    }
+    in.pos = static_cast<std::size_t>(p - in.data);
+    token = std::string_view(start, static_cast<std::size_t>(p - start));
+    return token.size() <= kTokenCapacity;
+}
+
+// The two digits of 0 to 99.
+const char* DigitPair(unsigned value) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    return kPairs + 2 * static_cast<std::size_t>(value);
+}
+
+// The decimal digits of a magnitude, ending at `end`; returns the first.
+char* WriteDigits(std::uint32_t magnitude, char* end) {
+    while (magnitude >= 100) {
+        end -= 2;
+        std::memcpy(end, DigitPair(magnitude % 100), 2);
+        magnitude /= 100;
+    }
+    if (magnitude >= 10) {
+        end -= 2;
+        std::memcpy(end, DigitPair(magnitude), 2);
+    } else {
+        *--end = static_cast<char>('0' + magnitude);
+    }
+    return end;
+}
+
+// The number in decimal at `at`; returns its end.
+char* WriteInteger(char* at, int value) {
+    const std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    if (value < 0) {
+        *at++ = '-';
+    }
+    std::size_t digits = 1;
+    for (std::uint32_t rest = magnitude; rest >= 10; rest /= 10) {
+        ++digits;
+    }
+    WriteDigits(magnitude, at + digits);
+    return at + digits;
+}
+
+}  // namespace
+
+Pattern::Pattern(std::string_view text) noexcept {
+    if (Prepare(text)) {
+        PrepareTemplate();
+    } else {
+        // Too long for the room: cut at its start.
+        m_Count = 1;
+        m_Bound = 0;
+        m_KindCount = 0;
+        m_Pieces[0] = Piece{};
+        m_Pieces[0].op = Op::kCut;
+    }
+}
+
+void Pattern::PrepareTemplate() noexcept {
+    std::size_t length = 0;
+    std::size_t places = 0;
+    for (const Piece& piece : *this) {
+        if (std::size_t{piece.length} + 2 > kTemplateRoom - length) {
+            return;
+        }
+        std::memcpy(m_Template + length, m_Literals + piece.offset, piece.length);
+        length += piece.length;
+        if (piece.op == Op::kEnd) {
+            m_TemplateLength = length;
+            m_PlaceCount = places;
+            return;
+        }
+        if (piece.conversion == '%') {
+            m_Template[length++] = '%';
+        } else if (piece.op == Op::kTwoDigits || piece.op == Op::kCharacter) {
+            m_Places[places++] = Place{static_cast<unsigned char>(length), piece.op};
+            length += piece.op == Op::kTwoDigits ? 2 : 1;
+        } else {
+            return;
+        }
+    }
+}
+
+bool Pattern::Prepare(std::string_view text) noexcept {
+    std::size_t literals = 0;
+    for (std::size_t p = 0; m_Count < kMaxPieces;) {
+        Piece& piece = m_Pieces[m_Count++];
+        // "%%" stays a conversion, which skips white space when read.
+        const std::size_t percent = std::min(text.find('%', p), text.size());
+        const std::size_t length = percent - p;
+        if (length > kLiteralRoom - literals) {
+            return false;
+        }
+        if (length != 0) {
+            std::memcpy(m_Literals + literals, text.data() + p, length);
+        }
+        piece.offset = static_cast<std::uint16_t>(literals);
+        piece.length = static_cast<std::uint16_t>(length);
+        piece.blankEnd = length != 0 && IsSpace(text[percent - 1]);
+        for (std::size_t i = 0; i < length && i < 8; ++i) {
+            // Set where memcpy puts byte i, whatever the byte order.
+            unsigned char bytes[8];
+            std::memcpy(bytes, &piece.headMask, 8);
+            bytes[i] = 0xFF;
+            std::memcpy(&piece.headMask, bytes, 8);
+        }
+        piece.precision = -1;
+        literals += length;
+        m_Bound += length;
+        p = percent + 1;
+        if (percent == text.size()) {
+            return true;  // Op::kEnd
+        }
+        for (; p < text.size(); ++p) {
+            const char flag = text[p];
+            const unsigned char bit = flag == '-'   ? kLeft
+                                      : flag == '+' ? kPlus
+                                      : flag == ' ' ? kSpace
+                                      : flag == '0' ? kZero
+                                                    : 0;
+            if (bit == 0) {
+                break;
+            }
+            piece.flags |= bit;
+        }
+        piece.width = static_cast<unsigned char>(ReadCount(text, p));
+        if (p < text.size() && text[p] == '.') {
+            ++p;
+            piece.precision = static_cast<signed char>(ReadCount(text, p));
+        }
+        if (p == text.size()) {
+            piece.op = Op::kCut;
+            return true;
+        }
+        const char c = text[p++];
+        const bool bare = piece.flags == 0 && piece.width == 0 && piece.precision == -1;
+        piece.conversion = c;
+        piece.op =
+            c != 'd' && c != 's' && c != 'c' && c != '%' ? Op::kOther
+            : !bare && c == 'd' && piece.flags == 0 && piece.width == 2 && piece.precision == 2
+                ? Op::kTwoDigits
+            : !bare    ? Op::kFormatted
+            : c == 'd' ? Op::kInteger
+            : c == 's' ? Op::kText
+            : c == 'c' ? Op::kCharacter
+                       : Op::kPercent;
+        if (piece.op == Op::kInteger || piece.op == Op::kText || piece.op == Op::kCharacter) {
+            m_Kinds[m_KindCount++] = c;
+        }
+        // A number's sign and ten digits, and its padding.
+        m_Bound += 12 + piece.width + (piece.precision > 0 ? piece.precision : 0);
+    }
+    return false;
+}
+
+namespace {
+
+// The general reading, from `piece` on; its run already matched when `literalRead`.
+bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRead, Input in,
+            std::size_t count, std::size_t usable, std::size_t wanted, Scanned* out,
+            std::size_t& made) noexcept {
+    using Op = Pattern::Op;
+    if (literalRead && piece->blankEnd) {
+        in.SkipSpace();
+    }
+    bool matched = true;
+    const Pattern::Piece* const last = pattern.end();
+    for (; piece != last; ++piece, literalRead = false) {
+        if (!literalRead && !MatchLiteral(in, pattern.Literals() + piece->offset, piece->length)) {
+            matched = false;
+            break;
+        }
+        Scanned* const value = out + count;
+        const bool converts = count != usable;
+        switch (piece->op) {
+            case Op::kEnd:
+                break;
+            case Op::kPercent:
+                in.SkipSpace();
+                matched = in.Peek() == '%';
+                ++in.pos;
+                break;
+            case Op::kInteger:
+                matched = converts && ReadInteger(in, value->number, value->minus);
+                break;
+            case Op::kText:
+                matched = converts && ReadToken(in, value->token);
+                break;
+            case Op::kCharacter:
+                matched = converts && in.Peek() != Input::kEnd;
+                if (matched) {
+                    value->character = static_cast<char>(in.Peek());
+                    ++in.pos;
+                }
+                break;
+            default:
+                // sscanf gives no meaning to the flags, widths and precisions of output.
+                matched = false;
+                break;
+        }
+        if (!matched || piece->op == Op::kEnd) {
+            break;
+        }
+        count += piece->op != Op::kPercent ? 1 : 0;
+    }
+    made = count;
+    if (!matched || count != wanted) {
+        return false;
+    }
+    // At the field's end the sentinel " 0" follows, which " %d" reads.
+    int sentinel = 0;
+    bool minus = false;
+    return in.pos == in.size || ReadInteger(in, sentinel, minus);
+}
+
+}  // namespace
+
+bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds, Scanned* out,
+          std::size_t& made) noexcept {
+    using Op = Pattern::Op;
+    // The conversions read: as many as the pattern's leading ones that are of `kinds`.
+    const std::string_view own = pattern.Kinds();
+    const std::size_t both = std::min(own.size(), kinds.size());
+    std::size_t usable = 0;
+    while (usable < both && own[usable] == kinds[usable]) {
+        ++usable;
+    }
+    std::size_t count = 0;
+    const Pattern::Piece* piece = pattern.begin();
+    const char* p = field.data();
+    const char* const end = p + field.size();
+    bool literalRead = false;
+    // Reading's one shortcut, since most fields come as the renderer writes them: read exactly,
+    // they need no white-space or sentinel rules. Where it stops, the general reading goes on.
+    const Pattern::Piece* const last = pattern.end();
+    for (; piece != last; ++piece, literalRead = false) {
+        const std::size_t length = piece->length;
+        const std::size_t room = static_cast<std::size_t>(end - p);
+        const char* const literal = pattern.Literals() + piece->offset;
+        if (room >= 8 && length <= 8) {
+            std::uint64_t have;
+            std::uint64_t want;
+            std::memcpy(&have, p, 8);
+            std::memcpy(&want, literal, 8);
+            if (((have ^ want) & piece->headMask) != 0) {
+                break;
+            }
+        } else if (room < length || !SameBytes(p, literal, length)) {
+            break;
+        }
+        p += length;
+        literalRead = true;
+        const bool open = p != end && !IsSpace(*p);
+        if (piece->op == Op::kEnd && p == end) {
+            made = count;
+            return count == kinds.size();
+        }
+        if (!open || count == usable) {
+            break;
+        }
+        Scanned& value = out[count];
+        if (piece->op == Op::kInteger && IsDigit(*p)) {
+            const char* const stop = end - p > 9 ? p + 9 : end;
+            const char* q = p;
+            int number = 0;
+            do {
+                number = number * 10 + (*q++ - '0');
+            } while (q != stop && IsDigit(*q));
+            if (q != end && IsDigit(*q)) {
+                break;
+            }
+            value.number = number;
+            value.minus = false;
+            p = q;
+        } else if (piece->op == Op::kText) {
+            const std::size_t room = static_cast<std::size_t>(end - p);
+            const char* const stop = room > kTokenCapacity ? p + kTokenCapacity + 1 : end;
+            const char* q = p;
+            while (q != stop && !IsSpace(*q)) {
+                ++q;
+            }
+            value.token = std::string_view(p, static_cast<std::size_t>(q - p));
+            if (value.token.size() > kTokenCapacity) {
+                break;
+            }
+            p = q;
+        } else if (piece->op == Op::kCharacter) {
+            value.character = *p++;
+        } else {
+            break;
+        }
+        ++count;
+    }
+    return ReadOn(pattern, piece, literalRead,
+                  Input{field.data(), field.size(), static_cast<std::size_t>(p - field.data())},
+                  count, usable, kinds.size(), out, made);
+}
+
+char* TextWriter::Reserve(std::size_t n) {
+    if (m_Spill.empty() && n + kSlack <= kCapacity - m_Length) {
+        return m_Local + m_Length;
+    }
+    if (m_Spill.empty()) {
+        m_Spill.assign(m_Local, m_Length);
+    }
+    if (m_Spill.size() < m_Length + n + kSlack) {
+        m_Spill.resize(m_Length + n + kSlack);
+    }
+    return &m_Spill[m_Length];
+}
+
+void TextWriter::Commit(const char* end) {
+    m_Length = static_cast<std::size_t>(end - (m_Spill.empty() ? m_Local : m_Spill.data()));
+}
+
+void TextWriter::Spill(std::string_view text) {
+    char* const at = Reserve(text.size());
+    CopyBytes(at, text.data(), text.size());
+    Commit(at + text.size());
+}
+
+namespace {
+
+// A conversion with flags, a width or a precision, as printf writes it.
+char* WriteFormatted(char* at, const Pattern::Piece& piece, const Arg& arg) {
+    const char conversion = piece.conversion;
+    const bool hasPrecision = piece.precision >= 0;
+    const std::size_t precision = hasPrecision ? static_cast<std::size_t>(piece.precision) : 0;
+    // The conversion's body, and the sign and zeros before it.
+    char digits[16];
+    const char* body = digits;
+    std::size_t bodyLength = 1;
+    char sign = '\0';
+    std::size_t zeros = 0;
+    if (conversion == 'd' && arg.kind == Arg::Kind::kInteger) {
+        const int value = arg.integer;
+        const std::uint32_t magnitude =
+            value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+        char* const digitsEnd = digits + sizeof digits;
+        // printf writes no digit for zero at precision 0.
+        body = magnitude == 0 && hasPrecision && precision == 0 ? digitsEnd
+                                                                : WriteDigits(magnitude, digitsEnd);
+        bodyLength = static_cast<std::size_t>(digitsEnd - body);
+        sign = value < 0                         ? '-'
+               : (piece.flags & Pattern::kPlus)  ? '+'
+               : (piece.flags & Pattern::kSpace) ? ' '
+                                                 : '\0';
+        const std::size_t signAndDigits = (sign != '\0' ? 1 : 0) + bodyLength;
+        if (hasPrecision) {
+            zeros = precision > bodyLength ? precision - bodyLength : 0;
+        } else if ((piece.flags & (Pattern::kZero | Pattern::kLeft)) == Pattern::kZero) {
+            zeros = piece.width > signAndDigits ? piece.width - signAndDigits : 0;
+        }
+    } else if (conversion == 's' && arg.kind == Arg::Kind::kText) {
+        body = arg.text.data();
+        bodyLength = hasPrecision && precision < arg.text.size() ? precision : arg.text.size();
+    } else if (conversion == 'c' && arg.kind == Arg::Kind::kCharacter) {
+        digits[0] = static_cast<char>(arg.integer);
+    } else {
+        return at;
+    }
+    const std::size_t length = (sign != '\0' ? 1 : 0) + zeros + bodyLength;
+    const std::size_t padding = piece.width > length ? piece.width - length : 0;
+    const bool left = (piece.flags & Pattern::kLeft) != 0;
+    for (std::size_t i = 0; !left && i < padding; ++i) {
+        *at++ = ' ';
+    }
+    if (sign != '\0') {
+        *at++ = sign;
+    }
+    for (std::size_t i = 0; i < zeros; ++i) {
+        *at++ = '0';
+    }
+    CopyBytes(at, body, bodyLength);
+    at += bodyLength;
+    for (std::size_t i = 0; left && i < padding; ++i) {
+        *at++ = ' ';
+    }
+    return at;
+}
+
+}  // namespace
+
+void TextWriter::Format(const Pattern& pattern, const Arg* args, std::size_t count) {
+    // Writing's one shortcut, since the window and the offset are such patterns: a template
+    // copied whole with the values put in place.
+    const std::string_view text = pattern.Template();
+    const std::size_t places = pattern.PlaceCount();
+    if (!text.empty() && count >= places) {
+        // Written past the text's end, which stays where it was unless every value fits.
+        char* const to = Reserve(Pattern::kTemplateRoom);
+        std::memcpy(to, text.data(), Pattern::kTemplateRoom);
+        const Pattern::Place* const place = pattern.Places();
+        std::size_t i = 0;
+        for (; i < places; ++i) {
+            const Arg& value = args[i];
+            if (place[i].op == Pattern::Op::kTwoDigits) {
+                if (value.kind != Arg::Kind::kInteger ||
+                    static_cast<unsigned>(value.integer) > 99) {
+                    break;
+                }
+                std::memcpy(to + place[i].offset, DigitPair(static_cast<unsigned>(value.integer)),
+                            2);
+            } else if (value.kind == Arg::Kind::kCharacter) {
+                to[place[i].offset] = static_cast<char>(value.integer);
+            } else {
+                break;
+            }
+        }
+        if (i == places) {
+            Commit(to + text.size());
+            return;
+        }
+    }
+    // Room is made for the most the pattern writes, and for a text when it comes, so that the
+    // pieces need no checks.
+    char* at = Reserve(pattern.Bound());
+    const char* const literals = pattern.Literals();
+    const Arg* arg = args;
+    const Arg* const argsEnd = args + count;
+    using Op = Pattern::Op;
+    using Kind = Arg::Kind;
+    for (const Pattern::Piece& piece : pattern) {
+        if (piece.length <= Pattern::kPadding) {
+            std::memcpy(at, literals + piece.offset, Pattern::kPadding);
+        } else {
+            std::memcpy(at, literals + piece.offset, piece.length);
+        }
+        at += piece.length;
+        if (piece.op == Op::kEnd || piece.op == Op::kCut) {
+            break;
+        }
+        if (piece.conversion == '%') {
+            *at++ = '%';  // with or without flags
+            continue;
+        }
+        if (arg == argsEnd) {
+            continue;
+        }
+        const Arg& value = *arg++;
+        const bool integer = value.kind == Kind::kInteger;
+        if (piece.op == Op::kTwoDigits && integer && static_cast<unsigned>(value.integer) <= 99) {
+            std::memcpy(at, DigitPair(static_cast<unsigned>(value.integer)), 2);
+            at += 2;
+        } else if (piece.op == Op::kInteger) {
+            at = integer ? WriteInteger(at, value.integer) : at;
+        } else if (piece.op == Op::kCharacter) {
+            *at = static_cast<char>(value.integer);
+            at += value.kind == Kind::kCharacter ? 1 : 0;
+        } else {
+            if (value.kind == Kind::kText) {
+                Commit(at);
+                at = Reserve(pattern.Bound() + value.text.size());
+            }
+            if (piece.op == Op::kText && value.kind == Kind::kText) {
+                CopyBytes(at, value.text.data(), value.text.size());
+                at += value.text.size();
+            } else if (piece.op != Op::kText) {
+                at = WriteFormatted(at, piece, value);
+            }
+        }
+    }
+    Commit(at);
+}
+
+std::string_view TextWriter::View() const {
+    return std::string_view(m_Spill.empty() ? m_Local : m_Spill.data(), m_Length);
+}
+
+void TextWriter::AssignTo(std::string& text) const {
+    const std::string_view view = View();
+    if (view.size() <= text.capacity()) {
+        text.assign(view.data(), view.size());
+    } else {
+        // A new string of the right size is cheaper than growing the old one in place.
+        text = std::string(view);
+    }
+}
+
+}  // namespace schedconv::text

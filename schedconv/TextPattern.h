@@ -1,0 +1,187 @@
+// Schedule text patterns: a catalogue entry split once into literal runs and conversions, which
+// reading and writing both walk. Independent of the host's C locale.
+//
+// Reading has sscanf's semantics: a blank matches any run of white space, none included; other
+// literal characters match exactly; "%d" skips white space, then reads an optional sign and at
+// least one digit, saturating a value beyond 32 bits; "%s" skips white space, then reads the
+// longest run without white space, refusing one beyond kTokenCapacity; "%c" reads the next
+// character; "%%" skips white space, then matches '%'. Any other conversion does not match.
+//
+// Writing has printf's semantics for "%d", "%s" and "%c" with the flags "-+ 0", a width and a
+// precision, and for "%%". A conversion whose argument is missing or of another kind, or that
+// is none of these, writes nothing.
+#ifndef SCHEDCONV_SCHEDCONV_TEXTPATTERN_H
+#define SCHEDCONV_SCHEDCONV_TEXTPATTERN_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace schedconv::text {
+
+// The longest token a "%s" reads: the parser's token buffer.
+constexpr std::size_t kTokenCapacity = 1024;
+
+// White space as the "C" locale has it: blank, \t, \n, \v, \f, \r.
+constexpr bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The text without white space at either end.
+inline std::string_view Trim(std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsSpace(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsSpace(text[end - 1])) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+class Pattern {
+public:
+    // What a conversion does, decided once from its text.
+    enum class Op : unsigned char {
+        kEnd,        // none: the pattern's last literal run
+        kCut,        // the pattern ends inside a conversion
+        kPercent,    // "%%"
+        kInteger,    // "%d"
+        kTwoDigits,  // "%2.2d", the catalogue's two-digit field
+        kText,       // "%s"
+        kCharacter,  // "%c"
+        kFormatted,  // "%d", "%s", "%c" or "%%" with flags, a width or a precision
+        kOther,      // any other conversion
+    };
+    // A run of literal characters, then one conversion.
+    struct Piece {
+        std::uint16_t offset;  // the run, within Literals()
+        std::uint16_t length;
+        Op op;
+        char conversion;  // the conversion's character
+        bool blankEnd;    // the run ends in white space
+        unsigned char flags;
+        unsigned char width;
+        signed char precision;   // -1 for none
+        std::uint64_t headMask;  // of eight bytes read at the run, those that belong to it
+    };
+    enum : unsigned char { kLeft = 1, kPlus = 2, kSpace = 4, kZero = 8 };
+    // Room for every catalogue entry; a longer pattern reads nothing and writes nothing.
+    static constexpr std::size_t kMaxPieces = 16;
+    static constexpr std::size_t kLiteralRoom = 256;
+    // Literals() may be read this far past the end of any run.
+    static constexpr std::size_t kPadding = 16;
+
+    explicit Pattern(std::string_view text) noexcept;
+
+    const char* Literals() const { return m_Literals; }
+    const Piece* begin() const { return m_Pieces; }
+    const Piece* end() const { return m_Pieces + m_Count; }
+    // The most characters the pattern writes, its texts' characters not counted.
+    std::size_t Bound() const { return m_Bound; }
+    // The conversions that read a value, in order: 'd', 's' or 'c' each.
+    std::string_view Kinds() const { return std::string_view(m_Kinds, m_KindCount); }
+
+    // When every conversion writes a fixed width for a valid record's values ("%2.2d" for 0
+    // to 99, "%c", "%%"): the text with those places open, readable kTemplateRoom characters
+    // far, and the places in argument order; otherwise an empty text.
+    static constexpr std::size_t kTemplateRoom = 32;
+    struct Place {
+        unsigned char offset;
+        Op op;  // Op::kTwoDigits or Op::kCharacter
+    };
+    std::string_view Template() const { return std::string_view(m_Template, m_TemplateLength); }
+    const Place* Places() const { return m_Places; }
+    std::size_t PlaceCount() const { return m_PlaceCount; }
+
+private:
+    bool Prepare(std::string_view text) noexcept;
+    void PrepareTemplate() noexcept;
+
+    std::size_t m_Count = 0;
+    std::size_t m_Bound = 0;
+    std::size_t m_KindCount = 0;
+    char m_Kinds[kMaxPieces] = {};
+    Piece m_Pieces[kMaxPieces] = {};
+    char m_Literals[kLiteralRoom + kPadding] = {};
+    std::size_t m_TemplateLength = 0;  // 0: no template
+    std::size_t m_PlaceCount = 0;
+    Place m_Places[kMaxPieces] = {};
+    char m_Template[kTemplateRoom] = {};
+};
+
+// What one conversion read.
+struct Scanned {
+    int number;              // "%d"
+    bool minus;              // "%d": the number was written with a minus
+    char character;          // "%c"
+    std::string_view token;  // "%s": a view into the field
+};
+
+// Reads `field` followed by " 0" with the pattern followed by " %d", as sscanf would: true when
+// the pattern's conversions, which must be of `kinds` ("d", "s" or "c" each) in order, and the
+// trailing number were all read. `made` counts the conversions read into `out`, on failure too.
+bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds, Scanned* out,
+          std::size_t& made) noexcept;
+
+// One argument of a conversion being written.
+struct Arg {
+    enum class Kind { kInteger, kCharacter, kText };
+    Kind kind;
+    int integer;
+    std::string_view text;
+
+    static Arg Integer(int value) { return {Kind::kInteger, value, {}}; }
+    static Arg Character(char value) { return {Kind::kCharacter, value, {}}; }
+    static Arg Text(std::string_view value) { return {Kind::kText, 0, value}; }
+};
+
+// A text built on the stack; it spills to the heap only past its fixed capacity.
+class TextWriter {
+public:
+    TextWriter() = default;
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void Append(std::string_view text) {
+        if (text.empty()) {
+            return;
+        }
+        if (m_Spill.empty() && text.size() <= kCapacity - m_Length) {
+            std::memcpy(m_Local + m_Length, text.data(), text.size());
+            m_Length += text.size();
+        } else {
+            Spill(text);
+        }
+    }
+    void Format(const Pattern& pattern, const Arg* args, std::size_t count);
+    template <std::size_t N>
+    void Format(const Pattern& pattern, const Arg (&args)[N]) {
+        Format(pattern, args, N);
+    }
+
+    std::string_view View() const;
+    // Replaces text's content; allocates only when text lacks the capacity, and then once.
+    void AssignTo(std::string& text) const;
+
+private:
+    // How far past what it reserves a writer may write.
+    static constexpr std::size_t kSlack = 16;
+    // Room for n characters and the slack at the end of the text; the text ends where Commit
+    // says.
+    char* Reserve(std::size_t n);
+    void Commit(const char* end);
+    void Spill(std::string_view text);  // Append, once the stack buffer may lack the room
+
+    static constexpr std::size_t kCapacity = 256;
+    char m_Local[kCapacity];
+    std::size_t m_Length = 0;
+    std::string m_Spill;  // the text and room after it, once the text outgrows m_Local
+};
+
+}  // namespace schedconv::text
+
+#endif  // SCHEDCONV_SCHEDCONV_TEXTPATTERN_H
