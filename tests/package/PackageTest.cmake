@@ -13,15 +13,7 @@ set(expected_stored "stored: Every 1:30 hour(s), Mon - Fri, 08:00 - 17:00, GMT+0
 # In the zone TZ=UTC0 that the test runs in, 08:00 at GMT+02:00 is 06:00.
 set(expected_local "local: every 5 min, days 2 to 6, 06:00 to 15:00 (bias 0)")
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    string(REPLACE ";" " " command "${ARGN}")
-    message(FATAL_ERROR "failed (${status}): ${command}\n${out}\n${err}")
-  endif()
-  set(run_output "${out}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/RunCommand.cmake")
 
 function(expect_example_output program)
   run("${program}")
