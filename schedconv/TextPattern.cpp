@@ -80,30 +80,6 @@ SCHEDCONV_INLINE bool SameBytes(const char* a, const char* b, std::size_t n) {
     return std::memcmp(a, b, n) == 0;
 }
 
-SCHEDCONV_INLINE void CopyBytes(char* to, const char* from, std::size_t n) {
-    if (n >= 8 && n <= 16) {
-        std::uint64_t x[2];
-        std::memcpy(&x[0], from, 8);
-        std::memcpy(&x[1], from + n - 8, 8);
-        std::memcpy(to, &x[0], 8);
-        std::memcpy(to + n - 8, &x[1], 8);
-    } else if (n >= 4 && n < 8) {
-        std::uint32_t x[2];
-        std::memcpy(&x[0], from, 4);
-        std::memcpy(&x[1], from + n - 4, 4);
-        std::memcpy(to, &x[0], 4);
-        std::memcpy(to + n - 4, &x[1], 4);
-    } else if (n < 4) {
-        if (n != 0) {
-            to[0] = from[0];
-            to[n / 2] = from[n / 2];
-            to[n - 1] = from[n - 1];
-        }
-    } else {
-        std::memcpy(to, from, n);
-    }
-}
-
 SCHEDCONV_INLINE bool MatchLiteral(Input& in, const char* literal, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
         const char c = literal[i];
@@ -596,9 +572,13 @@ void TextWriter::Format(const Pattern& pattern, const Arg* args, std::size_t cou
             return;
         }
     }
-    // Room is made for the most the pattern writes, and for a text when it comes, so that the
-    // pieces need no checks.
-    char* at = Reserve(pattern.Bound());
+    // Room is made once for the most the pattern and its texts write, so that the pieces need
+    // no checks.
+    std::size_t room = pattern.Bound();
+    for (std::size_t i = 0; i < count; ++i) {
+        room += args[i].text.size();
+    }
+    char* at = Reserve(room);
     const char* const literals = pattern.Literals();
     const Arg* arg = args;
     const Arg* const argsEnd = args + count;
@@ -632,10 +612,6 @@ void TextWriter::Format(const Pattern& pattern, const Arg* args, std::size_t cou
             *at = static_cast<char>(value.integer);
             at += value.kind == Kind::kCharacter ? 1 : 0;
         } else {
-            if (value.kind == Kind::kText) {
-                Commit(at);
-                at = Reserve(pattern.Bound() + value.text.size());
-            }
             if (piece.op == Op::kText && value.kind == Kind::kText) {
                 CopyBytes(at, value.text.data(), value.text.size());
                 at += value.text.size();

@@ -42,6 +42,31 @@ inline std::string_view Trim(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+// Schedule texts are made of pieces of a few bytes: for those, fixed-size moves beat a call.
+inline void CopyBytes(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::uint64_t x[2];
+        std::memcpy(&x[0], from, 8);
+        std::memcpy(&x[1], from + n - 8, 8);
+        std::memcpy(to, &x[0], 8);
+        std::memcpy(to + n - 8, &x[1], 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t x[2];
+        std::memcpy(&x[0], from, 4);
+        std::memcpy(&x[1], from + n - 4, 4);
+        std::memcpy(to, &x[0], 4);
+        std::memcpy(to + n - 4, &x[1], 4);
+    } else if (n < 4) {
+        if (n != 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
 class Pattern {
 public:
     // What a conversion does, decided once from its text.
@@ -151,7 +176,7 @@ public:
             return;
         }
         if (m_Spill.empty() && text.size() <= kCapacity - m_Length) {
-            std::memcpy(m_Local + m_Length, text.data(), text.size());
+            CopyBytes(m_Local + m_Length, text.data(), text.size());
             m_Length += text.size();
         } else {
             Spill(text);
