@@ -221,9 +221,7 @@ bool InZone(bool gmtTime, int gmtMin, Search search) {
 }  // namespace
 
 bool CSchedConv::GetNextRun(std::time_t after, std::time_t& next) const {
-    if (!rules::IsValidRecord(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin, m_GMT_Time,
-                              m_GMT_Min) ||
-        !WithinLimit(after)) {
+    if (!IsValid() || !WithinLimit(after)) {
         return false;
     }
     const Windows w = WindowsOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
@@ -236,9 +234,7 @@ bool CSchedConv::GetNextRun(std::time_t after, std::time_t& next) const {
 }
 
 bool CSchedConv::GetPrevRun(std::time_t before, std::time_t& prev) const {
-    if (!rules::IsValidRecord(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin, m_GMT_Time,
-                              m_GMT_Min) ||
-        !WithinLimit(before)) {
+    if (!IsValid() || !WithinLimit(before)) {
         return false;
     }
     const Windows w = WindowsOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
@@ -252,9 +248,7 @@ bool CSchedConv::GetPrevRun(std::time_t before, std::time_t& prev) const {
 }
 
 bool CSchedConv::IsActive(std::time_t at) const {
-    if (!rules::IsValidRecord(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin, m_GMT_Time,
-                              m_GMT_Min) ||
-        !WithinLimit(at)) {
+    if (!IsValid() || !WithinLimit(at)) {
         return false;
     }
     const Windows w = WindowsOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);

@@ -226,8 +226,7 @@ bool CSchedConv::IsValid() const {
 void CSchedConv::GetString(std::string& text) const {
     [[maybe_unused]] const schedconv::module::OwnModuleContext context;
     const schedconv::text::CataloguePatterns& texts = schedconv::text::Patterns();
-    if (!rules::IsValidRecord(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin, m_GMT_Time,
-                              m_GMT_Min)) {
+    if (!IsValid()) {
         const std::string_view invalid = texts.invalidSchedule;
         text.assign(invalid.data(), invalid.size());
         return;
