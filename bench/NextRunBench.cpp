@@ -1,9 +1,8 @@
 // Next runs: one and 100 successive, in a fixed offset and in the local zone, from a Monday
 // morning and from a Friday afternoon (the weekend to cross), beside libical's iterator for
 // the same rule; the first call after a change of zone; the previous run and whether a window
-// is open, alike; next runs in a zone of
-// a POSIX rule whose clock changes a day apart. Each reports its heap allocations per
-// iteration ("allocs/op").
+// is open, alike; next runs in a zone of a POSIX rule whose clock changes a day apart. Each
+// reports its heap allocations per iteration ("allocs/op").
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -26,13 +25,13 @@ constexpr std::time_t kMondayMorning = 1704096000 + 8 * 3600 + 150;     // 08:02
 constexpr std::time_t kFridayAfternoon = 1704441600 + 15 * 3600 + 150;  // 15:02:30
 constexpr int kRuns = 100;
 
-// Every 5 minutes, Monday to Friday, 08:00 - 17:00: in GMT, or in the local zone.
 // Local zone benchmarks run in a zone with summer time; tzset is part of every call anyway.
 void UseLocalZone() {
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
 }
 
+// Every 5 minutes, Monday to Friday, 08:00 - 17:00: in GMT, or in the local zone.
 CSchedConv Schedule(bool fixed) {
     return CSchedConv(5, scMonday, scFriday, 480, 1020, fixed, 0, 0);
 }

@@ -40,7 +40,6 @@ const FormatName& ParseFormat(const std::string* value) {
 
 int RunExport(const Arguments& arguments) {
     const FormatName& format = ParseFormat(arguments.Value("--to"));
-    tzset();
     const std::string* fromValue = arguments.Value("--from");
     const std::time_t from =
         fromValue != nullptr ? ParseInstant("--from", *fromValue) : std::time(nullptr);

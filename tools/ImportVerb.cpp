@@ -18,9 +18,6 @@ namespace schedconv::tool {
 
 namespace {
 
-// A rule that does not parse: a usage error of the rules given, not a fault of a schedule.
-constexpr int kExitMalformedRule = 2;
-
 scRuleFormat ParseFormat(const std::string* value) {
     if (value != nullptr && *value == "cron") {
         return scCronRules;
@@ -65,7 +62,7 @@ int RunImport(const Arguments& arguments) {
     if (ImportSchedConv(arguments.positional, format, gmt != nullptr, gmtMin, schedule, result) !=
         0) {
         ReportRefusal(arguments.positional, result);
-        return result.m_Status == scImportSyntax ? kExitMalformedRule : kExitBadInput;
+        return result.m_Status == scImportSyntax ? kExitUsage : kExitBadInput;
     }
     std::string text;
     schedule.GetString(text);

@@ -1,5 +1,7 @@
 #include "LineCheck.h"
 
+#include <utility>
+
 #include "Diagnostics.h"
 #include "Reading.h"
 
@@ -30,9 +32,7 @@ LineKind LineChecker::Check(const std::string& line) {
     if (IsSkipped(line)) {
         return LineKind::kSkipped;
     }
-    CSchedConvParseResult result;
-    const bool read = m_Record.SetString(line.c_str(), result) == 0;
-    if (read) {
+    if (m_Record.SetString(line.c_str()) == 0) {
         m_Record.GetString(m_Canonical);
         if (m_Canonical == line) {
             // Only a valid record renders as a schedule text, and the library reads no text
@@ -40,18 +40,9 @@ LineKind LineChecker::Check(const std::string& line) {
             return LineKind::kCanonical;
         }
     }
-    // The slow path: what is wrong, in the order a single reading finds it.
-    const std::size_t nul = line.find('\0');
-    if (nul != std::string::npos) {
-        m_Problem = NulProblem(nul);
-        return LineKind::kFailed;
-    }
-    if (!read) {
-        m_Problem = RefusalProblem(line, result);
-        return LineKind::kFailed;
-    }
-    if (!m_Record.IsValid()) {
-        m_Problem = RangeProblem(m_Record);
+    // The slow path: a line that is not canonical is read again for what is wrong with it.
+    if (auto problem = ReadSchedule(line, m_Record)) {
+        m_Problem = std::move(*problem);
         return LineKind::kFailed;
     }
     std::size_t differs = 0;

@@ -7,6 +7,8 @@
 
 namespace schedconv::tool {
 
+namespace {
+
 TextProblem NulProblem(std::size_t offset) {
     TextProblem problem;
     problem.check = "nul-byte";
@@ -33,34 +35,21 @@ TextProblem RangeProblem(const CSchedConv& record) {
     return problem;
 }
 
-namespace {
+}  // namespace
 
-// `terminated` holds the bytes of `text` and a NUL after them.
-std::optional<TextProblem> ReadTerminated(std::string_view text, const char* terminated,
-                                          CSchedConv& record) {
+std::optional<TextProblem> ReadSchedule(const std::string& text, CSchedConv& record) {
     const std::size_t nul = text.find('\0');
     if (nul != std::string_view::npos) {
         return NulProblem(nul);
     }
     CSchedConvParseResult result;
-    if (record.SetString(terminated, result) != 0) {
+    if (record.SetString(text.c_str(), result) != 0) {
         return RefusalProblem(text, result);
     }
     if (!record.IsValid()) {
         return RangeProblem(record);
     }
     return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& record) {
-    const std::string terminated(text);
-    return ReadTerminated(text, terminated.c_str(), record);
-}
-
-std::optional<TextProblem> ReadSchedule(const std::string& text, CSchedConv& record) {
-    return ReadTerminated(text, text.c_str(), record);
 }
 
 std::string SampleScheduleText() {

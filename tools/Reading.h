@@ -15,15 +15,7 @@ namespace schedconv::tool {
 
 // Reads `text` into `record`; nothing when it holds a schedule in range, else what is wrong.
 // A NUL byte in the text is refused: the library would read only the text before it.
-std::optional<TextProblem> ReadSchedule(std::string_view text, CSchedConv& record);
-// The same for a text already held as a string, read in place without a copy.
 std::optional<TextProblem> ReadSchedule(const std::string& text, CSchedConv& record);
-
-// The problems ReadSchedule finds, for readers of their own: a NUL byte at `offset`, a text
-// the library refused, a record read but not valid.
-TextProblem NulProblem(std::size_t offset);
-TextProblem RefusalProblem(std::string_view text, const CSchedConvParseResult& result);
-TextProblem RangeProblem(const CSchedConv& record);
 
 // Writes what is wrong with `text` to standard error, with the excerpt and, for a text that
 // cannot be read at all, what a schedule text looks like.

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <string_view>
 
@@ -162,7 +161,6 @@ void UseZone(const std::string& zone) {
 #else
     setenv("TZ", zone.c_str(), 1);
 #endif
-    tzset();
 }
 
 }  // namespace schedconv::tool
