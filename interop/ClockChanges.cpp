@@ -11,6 +11,7 @@
 #include <schedconv/SchedConv.h>
 
 #include "interop/FloorDivision.h"
+#include "interop/LowestBit.h"
 #include "interop/ScheduleWeek.h"
 #include "platform/LocalZone.h"
 
@@ -163,10 +164,7 @@ private:
             if (differ == 0) {
                 continue;
             }
-            int bit = 0;
-            while ((differ >> bit & 1U) == 0) {
-                ++bit;
-            }
+            const int bit = LowestBit(differ);
             difference.change = change;
             difference.eastBefore = eastBefore;
             difference.eastAfter = eastAfter;

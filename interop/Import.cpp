@@ -40,8 +40,9 @@ int ImportSchedConv(const std::vector<std::string>& rules, scRuleFormat format, 
         return Refused(result, scImportSyntax, 0, fault);
     }
     if (gmtTime && (gmtMin < schedconv::rules::kMinGMT || gmtMin > schedconv::rules::kMaxGMT)) {
-        return RefusedSet(
-            result, "the GMT offset " + std::to_string(gmtMin) + " is outside -720 to 780 minutes");
+        return RefusedSet(result, "the GMT offset " + std::to_string(gmtMin) + " is outside " +
+                                      std::to_string(schedconv::rules::kMinGMT) + " to " +
+                                      std::to_string(schedconv::rules::kMaxGMT) + " minutes");
     }
     if (rules.empty()) {
         return RefusedSet(result, "no rules were given, so nothing runs");

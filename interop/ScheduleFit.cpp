@@ -13,12 +13,12 @@
 
 #include "interop/DayNames.h"
 #include "interop/InstantText.h"
+#include "schedconv/RecordRules.h"
 
 namespace schedconv::interop {
 
 namespace {
 
-constexpr int kMaxFreq = 10080;
 // 1970-01-04 00:00 UTC, a Sunday: week minute 0 of a schedule at GMT+00:00.
 constexpr std::time_t kReferenceSunday = std::time_t{3} * 86400;
 constexpr std::time_t kSecondsPerMinute = 60;
@@ -147,7 +147,7 @@ std::vector<FittedSchedule> Candidates(const StartAnalysis& a, int start) {
     auto add = [&](int length) {
         const int end =
             start + length <= kMinutesPerDay ? start + length : start + length - kMinutesPerDay;
-        const bool wholeDay = (end + 1) % kMinutesPerDay == start || end % kMinutesPerDay == start;
+        const bool wholeDay = rules::IsWholeDay(start, end);
         if (length < 1 || length > kMinutesPerDay || (wholeDay && start != 0)) {
             return;
         }
@@ -196,15 +196,21 @@ std::string TimesText(const std::vector<int>& minutes) {
     return Joined(parts);
 }
 
+// Whether the minutes follow each other at one interval.
+bool Even(const std::vector<int>& minutes) {
+    for (std::size_t i = 2; i < minutes.size(); ++i) {
+        if (minutes[i] - minutes[i - 1] != minutes[1] - minutes[0]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What a day runs, for telling days apart: "at 09:00" or "every 20 minutes from 08:00 to
 // 16:40".
 std::string DayRunsText(const std::vector<int>& minutes) {
     if (minutes.size() > 2) {
-        bool even = true;
-        for (std::size_t i = 2; i < minutes.size(); ++i) {
-            even = even && minutes[i] - minutes[i - 1] == minutes[1] - minutes[0];
-        }
-        if (even) {
+        if (Even(minutes)) {
             return "every " + LengthText(minutes[1] - minutes[0]) + " from " +
                    ClockText(minutes.front()) + " to " + ClockText(minutes.back());
         }
@@ -258,15 +264,6 @@ std::vector<std::vector<int>> Blocks(const std::vector<int>& minutes, int limit)
         blocks.back().push_back(minutes[i]);
     }
     return blocks;
-}
-
-bool Even(const std::vector<int>& minutes) {
-    for (std::size_t i = 2; i < minutes.size(); ++i) {
-        if (minutes[i] - minutes[i - 1] != minutes[1] - minutes[0]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string MinuteOfHour(int minute) {
@@ -419,7 +416,7 @@ bool FitSchedule(const WeekRuns& runs, FittedSchedule& fit, std::string& reason)
         StartAnalysis a = Analyse(runs, start);
         if (a.shape == Shape::kNoWindow) {
             for (const FittedSchedule& c : Candidates(a, start)) {
-                if (c.freq <= kMaxFreq && RunsOf(c) == runs) {
+                if (c.freq <= rules::kMaxFreq && RunsOf(c) == runs) {
                     fit = c;
                     return true;
                 }

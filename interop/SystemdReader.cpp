@@ -93,9 +93,7 @@ public:
     bool Read(ComponentValues& values) {
         if (m_Part.text == "*") {
             values.all = true;
-            for (int v = m_Kind.min; v <= m_Kind.max; ++v) {
-                values.bits |= std::uint64_t{1} << v;
-            }
+            values.bits |= ValueBits(m_Kind.min, m_Kind.max);
             return true;
         }
         for (const Span& item : Split(m_Part, ',')) {
@@ -334,7 +332,6 @@ bool ReadSystemdRule(std::string_view ruleText, WeekRuns& runs, bool& inUtc, Rul
         ReadSystemdRule(n.event, own, ignored, fault);
         named = true;
         next = 1;
-        days = 0;  // the runs come from `own`
         runs |= own;
         break;
     }
