@@ -52,21 +52,11 @@ void FillSpan(WeekRuns& runs, std::uint64_t step, int freq, int first, int end) 
 }  // namespace
 
 DailyWindows WindowsOf(const CSchedConv& schedule) {
-    const int startMin = schedule.GetStartMin(false);
-    const int endMin = schedule.GetEndMin(false);
-    // A window that the text shows as all day opens at midnight and lasts the day; any other
-    // closes at the end minute, on the next day when that is not later.
-    DailyWindows w{startMin, kMinutesPerDay, schedule.GetFreq(), 0};
-    if (rules::IsWholeDay(startMin, endMin)) {
-        w.open = 0;
-    } else if (endMin - startMin > 0) {
-        w.length = endMin - startMin;
-    } else if (endMin - startMin + kMinutesPerDay > 0) {
-        w.length = endMin - startMin + kMinutesPerDay;
-    }
+    const rules::DailyWindow window =
+        rules::DailyWindowOf(schedule.GetStartMin(false), schedule.GetEndMin(false));
+    DailyWindows w{window.open, window.length, schedule.GetFreq(), 0};
     const int firstDay = schedule.GetStartDay(false) - 1;
-    const int dayCount =
-        (schedule.GetEndDay(false) - schedule.GetStartDay(false) + kDaysPerWeek) % kDaysPerWeek + 1;
+    const int dayCount = rules::DaysInRange(schedule.GetStartDay(false), schedule.GetEndDay(false));
     for (int i = 0; i < dayCount; ++i) {
         w.days |= 1U << ((firstDay + i) % kDaysPerWeek);
     }

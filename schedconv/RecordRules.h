@@ -40,6 +40,30 @@ constexpr bool IsWholeDay(int startMin, int endMin) {
     return (endMin + 1) % kMinutesPerDay == startMin || endMin % kMinutesPerDay == startMin;
 }
 
+// A valid record's daily window as its text reads back: the minute of the day it opens (1440:
+// the next midnight) and its length, 1 to 1440 minutes. A window shown as a whole day opens at
+// midnight whatever its stored start; any other closes at the end minute, on the next day when
+// that is not later (so 24:00 - 00:00 lasts the whole next day).
+struct DailyWindow {
+    int open;
+    int length;
+};
+constexpr DailyWindow DailyWindowOf(int startMin, int endMin) {
+    if (IsWholeDay(startMin, endMin)) {
+        return {0, kMinutesPerDay};
+    }
+    const int length = endMin - startMin;
+    if (length > 0) {
+        return {startMin, length};
+    }
+    return {startMin, length + kMinutesPerDay > 0 ? length + kMinutesPerDay : kMinutesPerDay};
+}
+
+// How many days a range of valid days covers, first to last, wrapping past Saturday: 1 to 7.
+constexpr int DaysInRange(int startDay, int endDay) {
+    return (endDay - startDay + kDaysPerWeek) % kDaysPerWeek + 1;
+}
+
 // A 64-bit result brought into 32 bits without wrapping.
 constexpr int Saturate(std::int64_t value) {
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);

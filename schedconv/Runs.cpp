@@ -46,26 +46,15 @@ struct Windows {
     }
 };
 
-// The window as the record's text reads back: a window shown as "all day" runs from midnight
-// to midnight whatever its stored start, and every other window is open for some time.
+// The window as the record's text reads back, in seconds.
 Windows WindowsOf(int freq, int startDay, int endDay, int startMin, int endMin) {
-    int start = startMin;
-    int length = endMin - startMin;
-    if (rules::IsWholeDay(startMin, endMin)) {
-        start = 0;
-        length = rules::kMinutesPerDay;
-    } else if (length <= 0) {
-        length += rules::kMinutesPerDay;
-        if (length <= 0) {
-            length = rules::kMinutesPerDay;  // 24:00 - 00:00
-        }
-    }
+    const rules::DailyWindow window = rules::DailyWindowOf(startMin, endMin);
     Windows w{};
-    w.start = start * kSecondsPerMinute;
-    w.length = length * kSecondsPerMinute;
+    w.start = window.open * kSecondsPerMinute;
+    w.length = window.length * kSecondsPerMinute;
     w.freq = freq * kSecondsPerMinute;
     w.firstDay = startDay - 1;
-    w.dayCount = static_cast<int>(FloorMod(endDay - startDay, rules::kDaysPerWeek)) + 1;
+    w.dayCount = rules::DaysInRange(startDay, endDay);
     return w;
 }
 
