@@ -1,5 +1,6 @@
 #include "schedconv/CataloguePatterns.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "catalogue/Catalogue.h"
@@ -28,9 +29,16 @@ CataloguePatterns::CataloguePatterns() noexcept
       plus(LoadText(IDS_PLUS)),
       fieldSeparator(LoadText(IDS_FIELD_SEPARATOR)),
       fieldDelimiter(LoadText(IDS_FIELD_DELIMITER)) {
+    std::size_t longestDay = 0;
     for (unsigned day = 1; day <= 7; ++day) {
         dayNames[day] = LoadText(IDS_DAY_BASE + day);
+        longestDay = std::max(longestDay, dayNames[day].size());
     }
+    renderRoom = std::max({freqMinutes.Bound(), freqHours.Bound(), freqHoursMinutes.Bound()}) +
+                 3 * fieldSeparator.size() +
+                 std::max({allWeek.size(), longestDay, dayRange.Bound() + 2 * longestDay}) +
+                 std::max(allDay.size(), timeRange.Bound()) +
+                 std::max(gmt.size(), gmtOffset.Bound());
     const char widthDigit = dayList.empty() ? '0' : dayList.back();
     dayNameWidth = widthDigit >= '0' && widthDigit <= '9' ? widthDigit - '0' : 0;
     for (unsigned char& place : firstPlace) {

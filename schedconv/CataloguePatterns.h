@@ -45,6 +45,8 @@ struct CataloguePatterns {
     std::string_view plus;
     std::string_view fieldSeparator;
     std::string_view fieldDelimiter;
+    // The room rendering any valid record takes.
+    std::size_t renderRoom = 0;
 };
 
 // The library's catalogue, prepared on the first call; safe to call from any thread and in

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "diag/Assertion.h"
@@ -231,46 +232,62 @@ void CSchedConv::GetString(std::string& text) const {
         text.assign(invalid.data(), invalid.size());
         return;
     }
+    // Written on the stack and copied once; a catalogue whose texts outgrow it, on the heap.
+    char local[512];
+    const std::unique_ptr<char[]> large(texts.renderRoom > sizeof local ? new char[texts.renderRoom]
+                                                                        : nullptr);
+    char* const start = large ? large.get() : local;
+    char* at = start;
+    using schedconv::text::Append;
+    using schedconv::text::Write;
     constexpr int kHour = rules::kMinutesPerHour;
-    schedconv::text::TextWriter out;
     if (m_Freq < kHour) {
-        out.Format(texts.freqMinutes, {Arg::Integer(m_Freq)});
+        at = Write(texts.freqMinutes, {Arg::Integer(m_Freq)}, at);
     } else if (m_Freq % kHour == 0) {
-        out.Format(texts.freqHours, {Arg::Integer(m_Freq / kHour)});
+        at = Write(texts.freqHours, {Arg::Integer(m_Freq / kHour)}, at);
     } else {
-        out.Format(texts.freqHoursMinutes,
-                   {Arg::Integer(m_Freq / kHour), Arg::Integer(m_Freq % kHour)});
+        at = Write(texts.freqHoursMinutes,
+                   {Arg::Integer(m_Freq / kHour), Arg::Integer(m_Freq % kHour)}, at);
     }
-    out.Append(texts.fieldSeparator);
+    at = Append(texts.fieldSeparator, at);
     if (rules::IsWholeWeek(m_StartDay, m_EndDay)) {
-        out.Append(texts.allWeek);
+        at = Append(texts.allWeek, at);
     } else if (m_StartDay == m_EndDay) {
-        out.Append(texts.dayNames[m_StartDay]);
+        at = Append(texts.dayNames[m_StartDay], at);
     } else {
-        out.Format(texts.dayRange,
-                   {Arg::Text(texts.dayNames[m_StartDay]), Arg::Text(texts.dayNames[m_EndDay])});
+        at =
+            Write(texts.dayRange,
+                  {Arg::Text(texts.dayNames[m_StartDay]), Arg::Text(texts.dayNames[m_EndDay])}, at);
     }
-    out.Append(texts.fieldSeparator);
+    at = Append(texts.fieldSeparator, at);
     if (rules::IsWholeDay(m_StartMin, m_EndMin)) {
-        out.Append(texts.allDay);
+        at = Append(texts.allDay, at);
     } else {
-        out.Format(texts.timeRange,
+        at = Write(texts.timeRange,
                    {Arg::Integer(m_StartMin / kHour), Arg::Integer(m_StartMin % kHour),
-                    Arg::Integer(m_EndMin / kHour), Arg::Integer(m_EndMin % kHour)});
+                    Arg::Integer(m_EndMin / kHour), Arg::Integer(m_EndMin % kHour)},
+                   at);
     }
     if (m_GMT_Time) {
-        out.Append(texts.fieldSeparator);
+        at = Append(texts.fieldSeparator, at);
         if (m_GMT_Min == 0) {
-            out.Append(texts.gmt);
+            at = Append(texts.gmt, at);
         } else {
             const int offset = m_GMT_Min < 0 ? -m_GMT_Min : m_GMT_Min;
             const std::string_view sign = m_GMT_Min < 0 ? texts.minus : texts.plus;
-            out.Format(texts.gmtOffset,
+            at = Write(texts.gmtOffset,
                        {Arg::Character(sign.empty() ? '\0' : sign.front()),
-                        Arg::Integer(offset / kHour), Arg::Integer(offset % kHour)});
+                        Arg::Integer(offset / kHour), Arg::Integer(offset % kHour)},
+                       at);
         }
     }
-    out.AssignTo(text);
+    const std::size_t length = static_cast<std::size_t>(at - start);
+    if (length <= text.capacity()) {
+        text.assign(start, length);
+    } else {
+        // A new string of the right size is cheaper than growing the old one in place.
+        text = std::string(start, length);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -214,6 +214,8 @@ Pattern::Pattern(std::string_view text) noexcept {
         m_Pieces[0] = Piece{};
         m_Pieces[0].op = Op::kCut;
     }
+    // Literal runs are copied kPadding characters at a time, and a template whole.
+    m_Bound = std::max(m_Bound + kPadding, kTemplateRoom);
 }
 
 void Pattern::PrepareTemplate() noexcept {
@@ -456,29 +458,6 @@ bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds
                   count, usable, kinds.size(), out, made);
 }
 
-char* TextWriter::Reserve(std::size_t n) {
-    if (m_Spill.empty() && n + kSlack <= kCapacity - m_Length) {
-        return m_Local + m_Length;
-    }
-    if (m_Spill.empty()) {
-        m_Spill.assign(m_Local, m_Length);
-    }
-    if (m_Spill.size() < m_Length + n + kSlack) {
-        m_Spill.resize(m_Length + n + kSlack);
-    }
-    return &m_Spill[m_Length];
-}
-
-void TextWriter::Commit(const char* end) {
-    m_Length = static_cast<std::size_t>(end - (m_Spill.empty() ? m_Local : m_Spill.data()));
-}
-
-void TextWriter::Spill(std::string_view text) {
-    char* const at = Reserve(text.size());
-    CopyBytes(at, text.data(), text.size());
-    Commit(at + text.size());
-}
-
 namespace {
 
 // A conversion with flags, a width or a precision, as printf writes it.
@@ -541,14 +520,14 @@ char* WriteFormatted(char* at, const Pattern::Piece& piece, const Arg& arg) {
 
 }  // namespace
 
-void TextWriter::Format(const Pattern& pattern, const Arg* args, std::size_t count) {
+char* Write(const Pattern& pattern, const Arg* args, std::size_t count, char* at) noexcept {
     // Writing's one shortcut, since the window and the offset are such patterns: a template
     // copied whole with the values put in place.
     const std::string_view text = pattern.Template();
     const std::size_t places = pattern.PlaceCount();
     if (!text.empty() && count >= places) {
-        // Written past the text's end, which stays where it was unless every value fits.
-        char* const to = Reserve(Pattern::kTemplateRoom);
+        // Written whole, past the text's end too; the text counts only once every value fits.
+        char* const to = at;
         std::memcpy(to, text.data(), Pattern::kTemplateRoom);
         const Pattern::Place* const place = pattern.Places();
         std::size_t i = 0;
@@ -568,17 +547,9 @@ void TextWriter::Format(const Pattern& pattern, const Arg* args, std::size_t cou
             }
         }
         if (i == places) {
-            Commit(to + text.size());
-            return;
+            return to + text.size();
         }
     }
-    // Room is made once for the most the pattern and its texts write, so that the pieces need
-    // no checks.
-    std::size_t room = pattern.Bound();
-    for (std::size_t i = 0; i < count; ++i) {
-        room += args[i].text.size();
-    }
-    char* at = Reserve(room);
     const char* const literals = pattern.Literals();
     const Arg* arg = args;
     const Arg* const argsEnd = args + count;
@@ -620,21 +591,7 @@ void TextWriter::Format(const Pattern& pattern, const Arg* args, std::size_t cou
             }
         }
     }
-    Commit(at);
-}
-
-std::string_view TextWriter::View() const {
-    return std::string_view(m_Spill.empty() ? m_Local : m_Spill.data(), m_Length);
-}
-
-void TextWriter::AssignTo(std::string& text) const {
-    const std::string_view view = View();
-    if (view.size() <= text.capacity()) {
-        text.assign(view.data(), view.size());
-    } else {
-        // A new string of the right size is cheaper than growing the old one in place.
-        text = std::string(view);
-    }
+    return at;
 }
 
 }  // namespace schedconv::text

@@ -105,7 +105,8 @@ public:
     const char* Literals() const { return m_Literals; }
     const Piece* begin() const { return m_Pieces; }
     const Piece* end() const { return m_Pieces + m_Count; }
-    // The most characters the pattern writes, its texts' characters not counted.
+    // The room writing the pattern takes, its texts' characters not counted: what it writes
+    // at most, and what it may write past the text's end.
     std::size_t Bound() const { return m_Bound; }
     // The conversions that read a value, in order: 'd', 's' or 'c' each.
     std::string_view Kinds() const { return std::string_view(m_Kinds, m_KindCount); }
@@ -164,48 +165,19 @@ struct Arg {
     static Arg Text(std::string_view value) { return {Kind::kText, 0, value}; }
 };
 
-// A text built on the stack; it spills to the heap only past its fixed capacity.
-class TextWriter {
-public:
-    TextWriter() = default;
-    TextWriter(const TextWriter&) = delete;
-    TextWriter& operator=(const TextWriter&) = delete;
+// Writes the pattern with `args` at `at`, which has room for the pattern's Bound() and the
+// arguments' texts; returns the text's end.
+char* Write(const Pattern& pattern, const Arg* args, std::size_t count, char* at) noexcept;
+template <std::size_t N>
+char* Write(const Pattern& pattern, const Arg (&args)[N], char* at) noexcept {
+    return Write(pattern, args, N, at);
+}
 
-    void Append(std::string_view text) {
-        if (text.empty()) {
-            return;
-        }
-        if (m_Spill.empty() && text.size() <= kCapacity - m_Length) {
-            CopyBytes(m_Local + m_Length, text.data(), text.size());
-            m_Length += text.size();
-        } else {
-            Spill(text);
-        }
-    }
-    void Format(const Pattern& pattern, const Arg* args, std::size_t count);
-    template <std::size_t N>
-    void Format(const Pattern& pattern, const Arg (&args)[N]) {
-        Format(pattern, args, N);
-    }
-
-    std::string_view View() const;
-    // Replaces text's content; allocates only when text lacks the capacity, and then once.
-    void AssignTo(std::string& text) const;
-
-private:
-    // How far past what it reserves a writer may write.
-    static constexpr std::size_t kSlack = 16;
-    // Room for n characters and the slack at the end of the text; the text ends where Commit
-    // says.
-    char* Reserve(std::size_t n);
-    void Commit(const char* end);
-    void Spill(std::string_view text);  // Append, once the stack buffer may lack the room
-
-    static constexpr std::size_t kCapacity = 256;
-    char m_Local[kCapacity];
-    std::size_t m_Length = 0;
-    std::string m_Spill;  // the text and room after it, once the text outgrows m_Local
-};
+// Writes `text` at `at`; returns its end.
+inline char* Append(std::string_view text, char* at) noexcept {
+    CopyBytes(at, text.data(), text.size());
+    return at + text.size();
+}
 
 }  // namespace schedconv::text
 

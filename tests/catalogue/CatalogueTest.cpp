@@ -145,9 +145,15 @@ TEST(Catalogue, TheSeparatorIsTheDelimiterFollowedByWhiteSpace) {
 }
 
 std::string Format(unsigned id, std::initializer_list<Arg> args) {
-    schedconv::text::TextWriter out;
-    out.Format(Pattern(LoadText(id)), args.begin(), args.size());
-    return std::string(out.View());
+    const Pattern pattern(LoadText(id));
+    std::size_t room = pattern.Bound();
+    for (const Arg& arg : args) {
+        room += arg.text.size();
+    }
+    std::string out(room, '\0');
+    out.resize(static_cast<std::size_t>(
+        schedconv::text::Write(pattern, args.begin(), args.size(), &out[0]) - out.data()));
+    return out;
 }
 
 // The numbers, characters and tokens an input pattern reads from a text, or nothing when it

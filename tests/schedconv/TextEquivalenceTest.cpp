@@ -20,7 +20,7 @@ using schedconv::text::Arg;
 using schedconv::text::Pattern;
 using schedconv::text::Scan;
 using schedconv::text::Scanned;
-using schedconv::text::TextWriter;
+using schedconv::text::Write;
 
 constexpr unsigned kSeed = 20240611;
 constexpr int kRounds = 200000;
@@ -279,9 +279,15 @@ void CompareFormats(int minPieces, int maxPieces, int rounds) {
             }
             expected += buffer;
         }
-        TextWriter out;
-        out.Format(Pattern(pattern), args.data(), args.size());
-        ASSERT_EQ(std::string(out.View()), expected) << "pattern \"" << pattern << "\"";
+        // Room for what the pattern may write, and no more, so that a sanitizer sees an overrun.
+        const Pattern prepared(pattern);
+        std::size_t room = prepared.Bound();
+        for (const Arg& arg : args) {
+            room += arg.text.size();
+        }
+        std::vector<char> out(room);
+        char* const end = Write(prepared, args.data(), args.size(), out.data());
+        ASSERT_EQ(std::string(out.data(), end), expected) << "pattern \"" << pattern << "\"";
     }
 }
 
@@ -289,7 +295,7 @@ TEST(TextFormat, MatchesTheCLibrarysSnprintf) {
     CompareFormats(0, 6, kRounds / 4);
 }
 
-// Long patterns, and texts beyond the writer's stack buffer.
+// Long patterns and long texts.
 TEST(TextFormat, LongPatternsMatchTheCLibrarysSnprintf) {
     CompareFormats(17, 60, kRounds / 20);
 }
