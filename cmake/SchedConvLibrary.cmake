@@ -95,6 +95,11 @@ function(schedconv_add_library target catalogue)
   target_link_libraries(${target}_objects PUBLIC quarnlog_headers)
   schedconv_library_defaults(${target}_objects)
   set_target_properties(${target}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # The library's calls to its own exported functions bind inside it, as in a static build:
+  # nothing in it is meant to be replaced by a host's symbol of the same name.
+  if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target}_objects PRIVATE -fno-semantic-interposition)
+  endif()
   schedconv_warnings(${target}_objects)
 
   add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 #include "diag/Assertion.h"
@@ -232,11 +231,13 @@ void CSchedConv::GetString(std::string& text) const {
         text.assign(invalid.data(), invalid.size());
         return;
     }
-    // Written on the stack and copied once; a catalogue whose texts outgrow it, on the heap.
+    // Written on the stack and copied once; texts too long for it are written in place.
     char local[512];
-    const std::unique_ptr<char[]> large(texts.renderRoom > sizeof local ? new char[texts.renderRoom]
-                                                                        : nullptr);
-    char* const start = large ? large.get() : local;
+    const bool inPlace = texts.renderRoom > sizeof local;
+    if (inPlace) {
+        text.resize(texts.renderRoom);
+    }
+    char* const start = inPlace ? &text[0] : local;
     char* at = start;
     using schedconv::text::Append;
     using schedconv::text::Write;
@@ -282,7 +283,9 @@ void CSchedConv::GetString(std::string& text) const {
         }
     }
     const std::size_t length = static_cast<std::size_t>(at - start);
-    if (length <= text.capacity()) {
+    if (inPlace) {
+        text.resize(length);
+    } else if (length <= text.capacity()) {
         text.assign(start, length);
     } else {
         // A new string of the right size is cheaper than growing the old one in place.

@@ -562,7 +562,8 @@ char* Write(const Pattern& pattern, const Arg* args, std::size_t count, char* at
             std::memcpy(at, literals + piece.offset, piece.length);
         }
         at += piece.length;
-        if (piece.op == Op::kEnd || piece.op == Op::kCut) {
+        const Op op = piece.op;
+        if (op == Op::kEnd || op == Op::kCut) {
             break;
         }
         if (piece.conversion == '%') {
@@ -573,22 +574,30 @@ char* Write(const Pattern& pattern, const Arg* args, std::size_t count, char* at
             continue;
         }
         const Arg& value = *arg++;
-        const bool integer = value.kind == Kind::kInteger;
-        if (piece.op == Op::kTwoDigits && integer && static_cast<unsigned>(value.integer) <= 99) {
-            std::memcpy(at, DigitPair(static_cast<unsigned>(value.integer)), 2);
-            at += 2;
-        } else if (piece.op == Op::kInteger) {
-            at = integer ? WriteInteger(at, value.integer) : at;
-        } else if (piece.op == Op::kCharacter) {
-            *at = static_cast<char>(value.integer);
-            at += value.kind == Kind::kCharacter ? 1 : 0;
-        } else {
-            if (piece.op == Op::kText && value.kind == Kind::kText) {
-                CopyBytes(at, value.text.data(), value.text.size());
-                at += value.text.size();
-            } else if (piece.op != Op::kText) {
+        switch (op) {
+            case Op::kInteger:
+                at = value.kind == Kind::kInteger ? WriteInteger(at, value.integer) : at;
+                break;
+            case Op::kText:
+                if (value.kind == Kind::kText) {
+                    CopyBytes(at, value.text.data(), value.text.size());
+                    at += value.text.size();
+                }
+                break;
+            case Op::kCharacter:
+                *at = static_cast<char>(value.integer);
+                at += value.kind == Kind::kCharacter ? 1 : 0;
+                break;
+            case Op::kTwoDigits:
+                if (value.kind == Kind::kInteger && static_cast<unsigned>(value.integer) <= 99) {
+                    std::memcpy(at, DigitPair(static_cast<unsigned>(value.integer)), 2);
+                    at += 2;
+                    break;
+                }
+                [[fallthrough]];
+            default:
                 at = WriteFormatted(at, piece, value);
-            }
+                break;
         }
     }
     return at;
