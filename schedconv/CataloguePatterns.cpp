@@ -9,12 +9,27 @@ namespace schedconv::text {
 
 using catalogue::LoadText;
 
+namespace {
+
+// The width all day names share, or 0.
+std::size_t DayNameWidth() {
+    const std::size_t width = LoadText(IDS_DAY_BASE + 1).size();
+    for (unsigned day = 2; day <= 7; ++day) {
+        if (LoadText(IDS_DAY_BASE + day).size() != width) {
+            return 0;
+        }
+    }
+    return width;
+}
+
+}  // namespace
+
 CataloguePatterns::CataloguePatterns() noexcept
     : freqMinutes(LoadText(IDS_FREQ_MINUTES)),
       freqHours(LoadText(IDS_FREQ_HOURS)),
       freqHoursMinutes(LoadText(IDS_FREQ_HOURS_MINUTES)),
       freqHoursMinutesIn(LoadText(IDS_FREQ_HOURS_MINUTES_IN)),
-      dayRange(LoadText(IDS_DAY_RANGE)),
+      dayRange(LoadText(IDS_DAY_RANGE), DayNameWidth()),
       singleDayIn(LoadText(IDS_SINGLE_DAY_IN)),
       timeRange(LoadText(IDS_TIME_RANGE)),
       timeRangeIn(LoadText(IDS_TIME_RANGE_IN)),

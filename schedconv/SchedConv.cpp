@@ -286,7 +286,8 @@ void CSchedConv::GetString(std::string& text) const {
     if (inPlace) {
         text.resize(length);
     } else if (length <= text.capacity()) {
-        text.assign(start, length);
+        text.resize(length);
+        std::memcpy(&text[0], start, length);
     } else {
         // A new string of the right size is cheaper than growing the old one in place.
         text = std::string(start, length);

@@ -161,15 +161,6 @@ SCHEDCONV_INLINE bool ReadToken(Input& in, std::string_view& token) {
     return token.size() <= kTokenCapacity;
 }
 
-// The two digits of 0 to 99.
-const char* DigitPair(unsigned value) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    return kPairs + 2 * static_cast<std::size_t>(value);
-}
-
 // The decimal digits of a magnitude, ending at `end`; returns the first.
 char* WriteDigits(std::uint32_t magnitude, char* end) {
     while (magnitude >= 100) {
@@ -203,9 +194,9 @@ char* WriteInteger(char* at, int value) {
 
 }  // namespace
 
-Pattern::Pattern(std::string_view text) noexcept {
+Pattern::Pattern(std::string_view text, std::size_t textWidth) noexcept {
     if (Prepare(text)) {
-        PrepareTemplate();
+        PrepareTemplate(textWidth);
     } else {
         // Too long for the room: cut at its start.
         m_Count = 1;
@@ -218,11 +209,12 @@ Pattern::Pattern(std::string_view text) noexcept {
     m_Bound = std::max(m_Bound + kPadding, kTemplateRoom);
 }
 
-void Pattern::PrepareTemplate() noexcept {
+void Pattern::PrepareTemplate(std::size_t textWidth) noexcept {
     std::size_t length = 0;
     std::size_t places = 0;
     for (const Piece& piece : *this) {
-        if (std::size_t{piece.length} + 2 > kTemplateRoom - length) {
+        if (std::size_t{piece.length} + std::max<std::size_t>(textWidth, 2) >
+            kTemplateRoom - length) {
             return;
         }
         std::memcpy(m_Template + length, m_Literals + piece.offset, piece.length);
@@ -234,9 +226,14 @@ void Pattern::PrepareTemplate() noexcept {
         }
         if (piece.conversion == '%') {
             m_Template[length++] = '%';
-        } else if (piece.op == Op::kTwoDigits || piece.op == Op::kCharacter) {
-            m_Places[places++] = Place{static_cast<unsigned char>(length), piece.op};
-            length += piece.op == Op::kTwoDigits ? 2 : 1;
+        } else if (piece.op == Op::kTwoDigits || piece.op == Op::kCharacter ||
+                   (piece.op == Op::kText && textWidth != 0)) {
+            const std::size_t width = piece.op == Op::kTwoDigits   ? 2
+                                      : piece.op == Op::kCharacter ? 1
+                                                                   : textWidth;
+            m_Places[places++] = Place{static_cast<unsigned char>(length),
+                                       static_cast<unsigned char>(width), piece.op};
+            length += width;
         } else {
             return;
         }
@@ -520,36 +517,8 @@ char* WriteFormatted(char* at, const Pattern::Piece& piece, const Arg& arg) {
 
 }  // namespace
 
-char* Write(const Pattern& pattern, const Arg* args, std::size_t count, char* at) noexcept {
-    // Writing's one shortcut, since the window and the offset are such patterns: a template
-    // copied whole with the values put in place.
-    const std::string_view text = pattern.Template();
-    const std::size_t places = pattern.PlaceCount();
-    if (!text.empty() && count >= places) {
-        // Written whole, past the text's end too; the text counts only once every value fits.
-        char* const to = at;
-        std::memcpy(to, text.data(), Pattern::kTemplateRoom);
-        const Pattern::Place* const place = pattern.Places();
-        std::size_t i = 0;
-        for (; i < places; ++i) {
-            const Arg& value = args[i];
-            if (place[i].op == Pattern::Op::kTwoDigits) {
-                if (value.kind != Arg::Kind::kInteger ||
-                    static_cast<unsigned>(value.integer) > 99) {
-                    break;
-                }
-                std::memcpy(to + place[i].offset, DigitPair(static_cast<unsigned>(value.integer)),
-                            2);
-            } else if (value.kind == Arg::Kind::kCharacter) {
-                to[place[i].offset] = static_cast<char>(value.integer);
-            } else {
-                break;
-            }
-        }
-        if (i == places) {
-            return to + text.size();
-        }
-    }
+char* WriteConversions(const Pattern& pattern, const Arg* args, std::size_t count,
+                       char* at) noexcept {
     const char* const literals = pattern.Literals();
     const Arg* arg = args;
     const Arg* const argsEnd = args + count;

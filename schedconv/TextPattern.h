@@ -100,7 +100,9 @@ public:
     // Literals() may be read this far past the end of any run.
     static constexpr std::size_t kPadding = 16;
 
-    explicit Pattern(std::string_view text) noexcept;
+    // `textWidth`, when not 0, is the width of the texts the pattern is mostly given: its
+    // template then has their places too.
+    explicit Pattern(std::string_view text, std::size_t textWidth = 0) noexcept;
 
     const char* Literals() const { return m_Literals; }
     const Piece* begin() const { return m_Pieces; }
@@ -112,12 +114,14 @@ public:
     std::string_view Kinds() const { return std::string_view(m_Kinds, m_KindCount); }
 
     // When every conversion writes a fixed width for a valid record's values ("%2.2d" for 0
-    // to 99, "%c", "%%"): the text with those places open, readable kTemplateRoom characters
-    // far, and the places in argument order; otherwise an empty text.
+    // to 99, "%c", "%%", "%s" given texts of textWidth): the text with those places open,
+    // readable kTemplateRoom characters far, and the places in argument order; otherwise an
+    // empty text.
     static constexpr std::size_t kTemplateRoom = 32;
     struct Place {
         unsigned char offset;
-        Op op;  // Op::kTwoDigits or Op::kCharacter
+        unsigned char width;
+        Op op;  // Op::kTwoDigits, Op::kCharacter or Op::kText
     };
     std::string_view Template() const { return std::string_view(m_Template, m_TemplateLength); }
     const Place* Places() const { return m_Places; }
@@ -125,7 +129,7 @@ public:
 
 private:
     bool Prepare(std::string_view text) noexcept;
-    void PrepareTemplate() noexcept;
+    void PrepareTemplate(std::size_t textWidth) noexcept;
 
     std::size_t m_Count = 0;
     std::size_t m_Bound = 0;
@@ -165,9 +169,57 @@ struct Arg {
     static Arg Text(std::string_view value) { return {Kind::kText, 0, value}; }
 };
 
+// The two digits of 0 to 99.
+inline const char* DigitPair(unsigned value) noexcept {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    return kPairs + 2 * static_cast<std::size_t>(value);
+}
+
+// Write without its shortcut.
+char* WriteConversions(const Pattern& pattern, const Arg* args, std::size_t count,
+                       char* at) noexcept;
+
 // Writes the pattern with `args` at `at`, which has room for the pattern's Bound() and the
 // arguments' texts; returns the text's end.
-char* Write(const Pattern& pattern, const Arg* args, std::size_t count, char* at) noexcept;
+inline char* Write(const Pattern& pattern, const Arg* args, std::size_t count, char* at) noexcept {
+    // Writing's one shortcut, since most of the renderer's patterns are such: a template copied
+    // whole with the values put in place, inline, as its callers give their counts as constants.
+    const std::string_view text = pattern.Template();
+    if (!text.empty() && count == pattern.PlaceCount()) {
+        // Written whole, past the text's end too; the text counts only once every value fits.
+        char* const to = at;
+        std::memcpy(to, text.data(), Pattern::kTemplateRoom);
+        const Pattern::Place* const place = pattern.Places();
+        std::size_t i = 0;
+        for (; i < count; ++i) {
+            const Arg& value = args[i];
+            if (place[i].op == Pattern::Op::kTwoDigits) {
+                if (value.kind != Arg::Kind::kInteger ||
+                    static_cast<unsigned>(value.integer) > 99) {
+                    break;
+                }
+                std::memcpy(to + place[i].offset, DigitPair(static_cast<unsigned>(value.integer)),
+                            2);
+            } else if (place[i].op == Pattern::Op::kText) {
+                if (value.kind != Arg::Kind::kText || value.text.size() != place[i].width) {
+                    break;
+                }
+                CopyBytes(to + place[i].offset, value.text.data(), place[i].width);
+            } else if (value.kind == Arg::Kind::kCharacter) {
+                to[place[i].offset] = static_cast<char>(value.integer);
+            } else {
+                break;
+            }
+        }
+        if (i == count) {
+            return to + text.size();
+        }
+    }
+    return WriteConversions(pattern, args, count, at);
+}
 template <std::size_t N>
 char* Write(const Pattern& pattern, const Arg (&args)[N], char* at) noexcept {
     return Write(pattern, args, N, at);
