@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/LocalZone.h"
+#include "platform/TZWatch.h"
 #include "platform/TimeZone.h"
 
 namespace schedconv::platform {
@@ -45,11 +46,12 @@ struct ZoneMemo {
 };
 
 // The zones a thread has used most recently, so that a host that switches between a few zones
-// keeps what it learnt of each; t_current is the one of the current TZ.
+// keeps what it learnt of each; t_current is the one of TZ as t_setting last saw it.
 constexpr int kZoneCount = 4;
 thread_local ZoneMemo t_memos[kZoneCount];
 thread_local int t_nextVictim;
 thread_local ZoneMemo* t_current;
+thread_local TZWatch t_setting;
 
 bool MemoMatches(const ZoneMemo& memo, const char* tz) {
     if (!memo.keyed) {
@@ -218,7 +220,9 @@ std::int64_t SegmentEnd(int i) {
 
 LocalZone::LocalZone() {
     RefreshLocalZone();
-    SelectMemo(std::getenv("TZ"));
+    if (t_setting.Changed()) {
+        SelectMemo(std::getenv("TZ"));
+    }
 }
 
 bool LocalZone::OffsetAt(std::int64_t instant, std::int64_t& eastSeconds) {
