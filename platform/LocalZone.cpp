@@ -18,9 +18,6 @@ namespace {
 constexpr std::int64_t kSecondsPerHour = 3600;
 // The zone data's offset changes are at least this far apart.
 constexpr std::int64_t kChangeGap = kSecondsPerHour;
-// Any offset lies within this reach of UTC, so the instants that show a wall time lie within
-// it of that wall time.
-constexpr std::int64_t kOffsetReach = 26 * kSecondsPerHour;
 // A span is extended towards a query at most this far; a query beyond starts a new span.
 constexpr std::int64_t kStretch = std::int64_t{8} * 24 * kSecondsPerHour;
 
