@@ -10,10 +10,10 @@
 
 #include <schedconv/SchedConv.h>
 
-#include "interop/FloorDivision.h"
 #include "interop/LowestBit.h"
 #include "interop/ScheduleWeek.h"
 #include "platform/LocalZone.h"
+#include "schedconv/FloorDivision.h"
 
 namespace schedconv::interop {
 namespace {

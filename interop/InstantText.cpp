@@ -1,8 +1,8 @@
 // Days to dates by the era arithmetic of the Gregorian cycle of 400 years.
 #include "interop/InstantText.h"
 
-#include "interop/FloorDivision.h"
 #include "interop/WeekRuns.h"
+#include "schedconv/FloorDivision.h"
 
 namespace schedconv::interop {
 namespace {

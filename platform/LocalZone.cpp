@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/LocalZone.h"
+#include "platform/TZWatch.h"
 #include "platform/TimeZone.h"
 
 namespace schedconv::platform {
@@ -17,9 +18,6 @@ namespace {
 constexpr std::int64_t kSecondsPerHour = 3600;
 // The zone data's offset changes are at least this far apart.
 constexpr std::int64_t kChangeGap = kSecondsPerHour;
-// Any offset lies within this reach of UTC, so the instants that show a wall time lie within
-// it of that wall time.
-constexpr std::int64_t kOffsetReach = 26 * kSecondsPerHour;
 // A span is extended towards a query at most this far; a query beyond starts a new span.
 constexpr std::int64_t kStretch = std::int64_t{8} * 24 * kSecondsPerHour;
 
@@ -45,11 +43,12 @@ struct ZoneMemo {
 };
 
 // The zones a thread has used most recently, so that a host that switches between a few zones
-// keeps what it learnt of each; t_current is the one of the current TZ.
+// keeps what it learnt of each; t_current is the one of TZ as t_setting last saw it.
 constexpr int kZoneCount = 4;
 thread_local ZoneMemo t_memos[kZoneCount];
 thread_local int t_nextVictim;
 thread_local ZoneMemo* t_current;
+thread_local TZWatch t_setting;
 
 bool MemoMatches(const ZoneMemo& memo, const char* tz) {
     if (!memo.keyed) {
@@ -218,7 +217,9 @@ std::int64_t SegmentEnd(int i) {
 
 LocalZone::LocalZone() {
     RefreshLocalZone();
-    SelectMemo(std::getenv("TZ"));
+    if (t_setting.Changed()) {
+        SelectMemo(std::getenv("TZ"));
+    }
 }
 
 bool LocalZone::OffsetAt(std::int64_t instant, std::int64_t& eastSeconds) {

@@ -16,6 +16,10 @@
 
 namespace schedconv::platform {
 
+// Seconds from UTC within which every offset lies; the zone data's offsets beyond it are
+// treated as unreadable.
+constexpr std::int64_t kOffsetReach = std::int64_t{26} * 3600;
+
 class LocalZone {
 public:
     // Takes up a changed TZ (tzset) and forgets the thread's offsets if the zone changed.

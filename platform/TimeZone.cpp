@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/TZWatch.h"
+
 namespace schedconv::platform {
 
 namespace {
@@ -16,7 +18,7 @@ struct RememberedZone {
     bool valid;
     unsigned generation;
     std::time_t second;
-    ZoneSetting setting;
+    TZWatch setting;
     ZoneInformation answer;
 };
 
@@ -32,14 +34,15 @@ ZoneInformation QueryTimeZone() {
     const TimeZoneQuery replacement = g_replacement.load();
     const std::time_t now = std::time(nullptr);
     RememberedZone& remembered = t_remembered;
+    // Looked at before the query, so that a change while it runs is seen at the next call.
+    const bool settingChanged = remembered.setting.Changed();
     if (remembered.valid && remembered.generation == generation && remembered.second == now &&
-        ZoneSettingHolds(remembered.setting)) {
+        !settingChanged) {
         return remembered.answer;
     }
-    const bool taken = TakeZoneSetting(remembered.setting);
     const ZoneInformation answer = replacement != nullptr ? replacement() : QuerySystemTimeZone();
     // An answer is kept only for the second in which it was surely given.
-    remembered.valid = taken && std::time(nullptr) == now;
+    remembered.valid = std::time(nullptr) == now;
     remembered.generation = generation;
     remembered.second = now;
     remembered.answer = answer;

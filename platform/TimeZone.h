@@ -3,7 +3,6 @@
 #ifndef SCHEDCONV_PLATFORM_TIMEZONE_H
 #define SCHEDCONV_PLATFORM_TIMEZONE_H
 
-#include <cstddef>
 #include <cstdint>
 #include <ctime>
 
@@ -32,24 +31,6 @@ ZoneInformation QueryTimeZone();
 // Asks the operating system now (on Windows GetTimeZoneInformation; on POSIX the C library's
 // zone data, honouring TZ).
 ZoneInformation QuerySystemTimeZone();
-
-// What the system's query reads from the process's environment, taken at one moment: on
-// POSIX the value of TZ, checked cheaply (the environment's entries by address, TZ's by its
-// text); on Windows nothing, as the system's query does not read TZ.
-struct ZoneSetting {
-    static constexpr std::size_t kMaxEntries = 128;
-    static constexpr std::size_t kMaxValue = 128;
-    char** environment;
-    std::size_t entries;  // the closing null pointer not counted
-    char* entry[kMaxEntries + 1];
-    const char* value;  // TZ's value, inside its entry; nullptr when TZ is not set
-    char valueText[kMaxValue];
-};
-
-// Takes the setting now; false when it is too large to be kept (the caller then asks again).
-bool TakeZoneSetting(ZoneSetting& setting);
-// Whether the setting taken is still the process's.
-bool ZoneSettingHolds(const ZoneSetting& setting);
 
 // The local zone with its rules at every date, for the run calculation: takes up a changed
 // zone (TZ), and gives the offset east of UTC in seconds in force at an instant.

@@ -1,9 +1,5 @@
 // POSIX: the C library's zone data for the current time. tzset runs at every query so that a
 // host that changes TZ sees the new zone on its next query.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 #include "platform/TimeZone.h"
@@ -56,48 +52,6 @@ ZoneInformation QuerySystemTimeZone() {
         info.state = kZoneNoDaylightSaving;
     }
     return info;
-}
-
-// setenv, unsetenv and putenv each change the environment's array (its address, an entry's
-// address or its length); a string given to putenv may also change in place, so TZ's text is
-// compared too.
-bool TakeZoneSetting(ZoneSetting& setting) {
-    char** const environment = environ;
-    setting.environment = environment;
-    setting.entries = 0;
-    setting.value = nullptr;
-    if (environment != nullptr) {
-        std::size_t count = 0;
-        for (; environment[count] != nullptr; ++count) {
-            if (count == ZoneSetting::kMaxEntries) {
-                return false;
-            }
-        }
-        std::memcpy(setting.entry, environment, (count + 1) * sizeof(char*));
-        setting.entries = count;
-    }
-    const char* const value = std::getenv("TZ");
-    if (value != nullptr) {
-        const std::size_t length = std::strlen(value);
-        if (length >= ZoneSetting::kMaxValue) {
-            return false;
-        }
-        std::memcpy(setting.valueText, value, length + 1);
-        setting.value = value;
-    }
-    return true;
-}
-
-bool ZoneSettingHolds(const ZoneSetting& setting) {
-    char** const environment = environ;
-    if (environment != setting.environment) {
-        return false;
-    }
-    if (environment == nullptr) {
-        return true;
-    }
-    return std::memcmp(environment, setting.entry, (setting.entries + 1) * sizeof(char*)) == 0 &&
-           (setting.value == nullptr || std::strcmp(setting.value, setting.valueText) == 0);
 }
 
 void RefreshLocalZone() {

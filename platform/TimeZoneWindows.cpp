@@ -28,15 +28,6 @@ ZoneInformation QuerySystemTimeZone() {
             static_cast<int>(zone.DaylightBias)};
 }
 
-// GetTimeZoneInformation reads no environment variable: there is nothing to watch.
-bool TakeZoneSetting(ZoneSetting&) {
-    return true;
-}
-
-bool ZoneSettingHolds(const ZoneSetting&) {
-    return true;
-}
-
 // The zone's own rules at every date: the system converts the instant to local time, and the
 // offset is the difference between the two clock readings.
 void RefreshLocalZone() {}

@@ -4,10 +4,13 @@
 #include <ctime>
 
 #include "platform/LocalZone.h"
+#include "schedconv/FloorDivision.h"
 #include "schedconv/RecordRules.h"
 #include "schedconv/SchedConv.h"
 
 namespace rules = schedconv::rules;
+using schedconv::FloorDiv;
+using schedconv::FloorMod;
 
 namespace {
 
@@ -20,17 +23,9 @@ constexpr std::int64_t kEpochWeekDay = 4;
 // Days searched from the day of the given instant: a run day comes within a week, and its
 // window may be empty (skipped by a change of the clock), so two weeks.
 constexpr std::int64_t kDaysSearched = 2 * rules::kDaysPerWeek + 1;
-// Days by which the clock can be set back at most: offsets lie within 26 hours of UTC.
-constexpr std::int64_t kDaysOfSetBack = 3;
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-std::int64_t FloorMod(std::int64_t a, std::int64_t b) {
-    return a - FloorDiv(a, b) * b;
-}
+// Days the clock can be set back, rounded up: at most from the highest offset to the lowest.
+constexpr std::int64_t kDaysOfSetBack =
+    (2 * schedconv::platform::kOffsetReach + kSecondsPerDay - 1) / kSecondsPerDay;
 
 // The schedule's days and daily window in seconds, from a valid record.
 struct Windows {

@@ -68,8 +68,11 @@ void ExpectFresh(const char* where) {
     }
 }
 
+int g_nameQueries = 0;
+
 // The length of TZ's value as the bias, -1 without TZ: any change of TZ shows.
 ZoneInformation ZoneNameQuery() {
+    ++g_nameQueries;
     const char* tz = std::getenv("TZ");
     return ZoneInformation{0, tz == nullptr ? -1 : static_cast<int>(std::strlen(tz)), 0, 0};
 }
@@ -114,6 +117,49 @@ TEST_F(ZoneSettingChange, IsSeenAtTheNextCall) {
     ASSERT_EQ(setenv("SCHEDCONV_TEST_B", "2", 1), 0);
     EXPECT_EQ(CSchedConv().GetLocalBias(), 5);
     ASSERT_EQ(unsetenv("SCHEDCONV_TEST_B"), 0);
+}
+
+// An environment of more variables than are compared by address: TZ is searched for, its
+// changes are seen at the next call, and the answer is still given once a second.
+TEST_F(ZoneSettingChange, IsSeenInALargeEnvironment) {
+    constexpr int kVariables = 300;
+    for (int i = 0; i < kVariables; ++i) {
+        ASSERT_EQ(setenv(("SCHEDCONV_TEST_" + std::to_string(i)).c_str(), "1", 1), 0);
+    }
+    schedconv::platform::ReplaceTimeZoneQuery(ZoneNameQuery);
+    SetZone("AB");
+    EXPECT_EQ(CSchedConv().GetLocalBias(), 2);
+    static char entry[] = "TZ=XYZ";
+    ASSERT_EQ(putenv(entry), 0);
+    EXPECT_EQ(CSchedConv().GetLocalBias(), 3);
+    entry[4] = '\0';
+    EXPECT_EQ(CSchedConv().GetLocalBias(), 1);
+    ASSERT_EQ(unsetenv("TZ"), 0);
+    EXPECT_EQ(CSchedConv().GetLocalBias(), -1);
+
+    std::time_t second = 0;
+    do {
+        second = std::time(nullptr);
+        schedconv::platform::ReplaceTimeZoneQuery(ZoneNameQuery);
+        g_nameQueries = 0;
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_EQ(CSchedConv().GetLocalBias(), -1);
+        }
+    } while (std::time(nullptr) != second);  // retried if the second ended meanwhile
+    EXPECT_EQ(g_nameQueries, 1);
+
+    // The runs follow TZ alike: the next hourly run after 00:10 UTC.
+    const CSchedConv hourly(60, scSunday, scSaturday, 0, 1440, false, 0, 0);
+    std::time_t next = 0;
+    SetZone("UTC0");
+    ASSERT_TRUE(hourly.GetNextRun(600, next));
+    EXPECT_EQ(next, 3600);
+    SetZone("<+0530>-5:30");
+    ASSERT_TRUE(hourly.GetNextRun(600, next));
+    EXPECT_EQ(next, 1800);
+    for (int i = 0; i < kVariables; ++i) {
+        ASSERT_EQ(unsetenv(("SCHEDCONV_TEST_" + std::to_string(i)).c_str()), 0);
+    }
 }
 
 // A daylight-saving rule whose change falls two seconds from now: the bias changes at that

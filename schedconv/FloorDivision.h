@@ -1,11 +1,11 @@
 // Division rounded towards minus infinity, and its remainder (of the divisor's sign), for
 // instants and minutes before an epoch as after it. The divisor is positive.
-#ifndef SCHEDCONV_INTEROP_FLOORDIVISION_H
-#define SCHEDCONV_INTEROP_FLOORDIVISION_H
+#ifndef SCHEDCONV_SCHEDCONV_FLOORDIVISION_H
+#define SCHEDCONV_SCHEDCONV_FLOORDIVISION_H
 
 #include <cstdint>
 
-namespace schedconv::interop {
+namespace schedconv {
 
 inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     const std::int64_t q = a / b;
@@ -16,6 +16,6 @@ inline std::int64_t FloorMod(std::int64_t a, std::int64_t b) {
     return a - FloorDiv(a, b) * b;
 }
 
-}  // namespace schedconv::interop
+}  // namespace schedconv
 
-#endif  // SCHEDCONV_INTEROP_FLOORDIVISION_H
+#endif  // SCHEDCONV_SCHEDCONV_FLOORDIVISION_H
