@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times the schedconv tool over a generated file of valid schedule texts against `wc -l` on the
-# same file, and prints the ratio of CPU times (user + system) and each run's peak memory, for
-# the file and for one a tenth of its size: the same peak for both shows memory constant in the
-# file's size.
+# same file, and prints the ratio of CPU times (user + system) and the tool's peak memory (with
+# GNU time), for the file and for one a tenth of its size: the same peak for both shows memory
+# constant in the file's size.
 #
 #   bench/tool-throughput.sh [--tool PATH] [--lines N] [--runs R] [VERB ...]
 #
@@ -81,27 +81,39 @@ if ! "$tool" check "$work/full.txt" >/dev/null; then
 fi
 
 # Runs each command in turn, RUNS times, and prints per command the median CPU seconds
-# (user + system, the child's own accounting) and the largest peak resident size in KiB.
+# (user + system, the child's own accounting) and its peak resident size in KiB. A child's
+# peak counts the memory of the process it was forked from, so the peak is taken from one
+# more run under GNU time (Debian's package time), whose own fork is small; "-" without it.
 measure() {
   python3 - "$runs" "$@" <<'EOF'
-import os, subprocess, sys
+import os, subprocess, sys, tempfile
 
 runs = int(sys.argv[1])
 commands = [c.split('\x1f') for c in sys.argv[2:]]
 cpu = [[] for _ in commands]
-peak = [0 for _ in commands]
-with open(os.devnull, 'wb') as null:
-    for _ in range(runs):
-        for i, command in enumerate(commands):
-            child = subprocess.Popen(command, stdout=null)
-            _, status, usage = os.wait4(child.pid, 0)
-            child.returncode = os.waitstatus_to_exitcode(status)
-            if child.returncode != 0:
-                sys.exit('%s exited with %d' % (' '.join(command), child.returncode))
-            cpu[i].append(usage.ru_utime + usage.ru_stime)
-            peak[i] = max(peak[i], usage.ru_maxrss)
-for i in range(len(commands)):
-    print('%.4f %d' % (sorted(cpu[i])[len(cpu[i]) // 2], peak[i]))
+
+def run(command):
+    with open(os.devnull, 'wb') as null:
+        child = subprocess.Popen(command, stdout=null)
+        _, status, usage = os.wait4(child.pid, 0)
+    code = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        sys.exit('%s exited with %d' % (' '.join(command), code))
+    return usage
+
+def peak(command):
+    if not os.access('/usr/bin/time', os.X_OK):
+        return '-'
+    with tempfile.NamedTemporaryFile('r') as report:
+        run(['/usr/bin/time', '-f', '%M', '-o', report.name] + command)
+        return report.read().split()[-1]
+
+for _ in range(runs):
+    for i, command in enumerate(commands):
+        usage = run(command)
+        cpu[i].append(usage.ru_utime + usage.ru_stime)
+for i, command in enumerate(commands):
+    print('%.4f %s' % (sorted(cpu[i])[len(cpu[i]) // 2], peak(command)))
 EOF
 }
 

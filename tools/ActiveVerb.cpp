@@ -16,27 +16,23 @@ namespace schedconv::tool {
 namespace {
 
 int RunActive(const Arguments& arguments) {
-    const std::string* atValue = arguments.Value("--at");
-    const std::time_t at = atValue != nullptr ? ParseInstant("--at", *atValue) : std::time(nullptr);
-    const auto shownAt = ShowInstant(at);
-    if (!shownAt) {
-        throw UsageError("option --at: the time cannot be shown in local time");
-    }
+    const OptionInstant instant = ShownInstantOption(arguments, "--at");
     const std::string& text = arguments.positional.front();
     CSchedConv record;
     if (const auto problem = ReadSchedule(text, record)) {
         ReportProblem(text, *problem);
         return kExitBadInput;
     }
-    const bool open = record.IsActive(at);
+    const bool open = record.IsActive(instant.at);
     if (arguments.Has("--json")) {
         std::string rendered;
         record.GetString(rendered);
-        WriteJsonLine(
-            {{"text", rendered}, {"at", ShownInstantJson(at, *shownAt)}, {"active", open}});
+        WriteJsonLine({{"text", rendered},
+                       {"at", ShownInstantJson(instant.at, instant.shown)},
+                       {"active", open}});
     } else {
-        std::printf("%s at %s  (%s)\n", open ? "open" : "closed", shownAt->local.c_str(),
-                    shownAt->utc.c_str());
+        std::printf("%s at %s  (%s)\n", open ? "open" : "closed", instant.shown.local.c_str(),
+                    instant.shown.utc.c_str());
     }
     return open ? kExitSuccess : kExitClosed;
 }

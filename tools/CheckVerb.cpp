@@ -1,11 +1,11 @@
 // schedconv check [FILE|-] [--strict] [--json]
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "Diagnostics.h"
 #include "ExitStatus.h"
+#include "InputFile.h"
 #include "JsonText.h"
 #include "LineCheck.h"
 #include "LineReader.h"
@@ -15,114 +15,87 @@ namespace schedconv::tool {
 
 namespace {
 
-// Far above any schedule text; bounds the memory a line can take.
-constexpr std::size_t kMaxLineLength = 64 * 1024;
-
 class Findings {
 public:
-    Findings(std::string file, bool json)
-        : m_File(std::move(file)), m_Name(Printable(m_File)), m_Json(json) {}
+    explicit Findings(const InputFile& input, bool json) : m_Input(input), m_Json(json) {}
 
     // `text` is the line, shown below the message when given.
-    void Report(unsigned long long line, const TextProblem& problem, const std::string* text,
-                const std::string* canonical = nullptr) {
-        const bool warning = problem.kind == TextProblem::Kind::kNotCanonical;
-        if (m_Json) {
-            WriteJsonLine({{"file", m_File},
-                           {"line", line},
-                           {"column", ProblemColumn(problem)},
-                           {"severity", warning ? "warning" : "error"},
-                           {"check", problem.check},
-                           {"message", problem.message},
-                           {"canonical",
-                            canonical != nullptr ? nlohmann::json(*canonical) : nlohmann::json()}});
+    void Report(unsigned long long line, const TextProblem& problem, const std::string_view* text,
+                const std::string* canonical = nullptr) const {
+        if (!m_Json) {
+            WriteFinding(stdout, m_Input.Name(), line, problem, text);
             return;
         }
-        std::printf("%s:%llu:%zu: %s: %s%s\n", m_Name.c_str(), line, ProblemColumn(problem),
-                    warning ? "warning" : "error",
-                    problem.kind == TextProblem::Kind::kOutOfRange ? "out of range: " : "",
-                    problem.message.c_str());
-        if (text != nullptr) {
-            WriteExcerpt(stdout, *text, problem);
-        }
+        WriteJsonLine(
+            {{"file", m_Input.Given()},
+             {"line", line},
+             {"column", ProblemColumn(problem)},
+             {"severity", problem.kind == TextProblem::Kind::kNotCanonical ? "warning" : "error"},
+             {"check", problem.check},
+             {"message", problem.message},
+             {"canonical", canonical != nullptr ? nlohmann::json(*canonical) : nlohmann::json()}});
     }
 
-    const std::string& Name() const { return m_Name; }
-
 private:
-    std::string m_File;  // as given, for JSON
-    std::string m_Name;  // escaped for a terminal
+    const InputFile& m_Input;
     bool m_Json;
 };
 
 int RunCheck(const Arguments& arguments) {
-    const bool fromStdin = arguments.positional.empty() || arguments.positional.front() == "-";
-    const std::string path = fromStdin ? std::string() : arguments.positional.front();
     const bool json = arguments.Has("--json");
     const bool strict = arguments.Has("--strict");
-    std::FILE* stream = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
-    if (stream == nullptr) {
-        ReportError("cannot open " + QuotedPart(path) + ": " + std::strerror(errno), "file");
+    InputFile input(arguments);
+    if (!input.Open()) {
         return kExitUsage;
     }
-    Findings findings(fromStdin ? "<stdin>" : path, json);
+    const Findings findings(input, json);
 
-    LineReader reader(stream, kMaxLineLength);
+    LineReader& reader = input.Lines();
     LineChecker checker;
-    std::string line;
-    bool tooLong = false;
+    Line line;
     unsigned long long number = 0;
     unsigned long long schedules = 0;
     unsigned long long failed = 0;
     unsigned long long warned = 0;
-    // Stops early when standard output fails: the findings could not be told anyway.
-    while (reader.Next(line, tooLong) && std::ferror(stdout) == 0) {
+    while (reader.Next(line)) {
         ++number;
-        if (tooLong) {
+        if (line.tooLong) {
             ++schedules;
             ++failed;
-            TextProblem problem;
-            problem.check = "line-too-long";
-            problem.message =
-                "the line is longer than " + std::to_string(kMaxLineLength) + " bytes";
-            findings.Report(number, problem, nullptr);
-            continue;
-        }
-        StripCarriageReturn(line);
-        switch (checker.Check(line)) {
-            case LineKind::kSkipped:
-                break;
-            case LineKind::kCanonical:
-                ++schedules;
-                break;
-            case LineKind::kNotCanonical:
-                ++schedules;
+            findings.Report(number, TooLongProblem(), nullptr);
+        } else {
+            const LineKind kind = checker.Check(line.text);
+            if (kind == LineKind::kSkipped) {
+                continue;
+            }
+            ++schedules;
+            if (kind == LineKind::kCanonical) {
+                continue;
+            }
+            if (kind == LineKind::kNotCanonical) {
                 ++warned;
-                findings.Report(number, checker.Problem(), &line, &checker.Canonical());
-                break;
-            case LineKind::kFailed:
-                ++schedules;
+                findings.Report(number, checker.Problem(), &line.text, &checker.Canonical());
+            } else {
                 ++failed;
-                findings.Report(number, checker.Problem(), &line);
-                break;
+                findings.Report(number, checker.Problem(), &line.text);
+            }
+        }
+        // Stops early when standard output fails: the findings could not be told anyway.
+        if (std::ferror(stdout) != 0) {
+            break;
         }
     }
-    const bool readError = reader.Failed();
-    if (!fromStdin) {
-        std::fclose(stream);
-    }
-    if (readError) {
-        ReportError("cannot read " + findings.Name(), "file");
+    if (!input.Close()) {
         return kExitUsage;
     }
     const bool fails = failed > 0 || (strict && warned > 0);
     if (!json) {
         const char* plural = schedules == 1 ? "" : "s";
         if (failed == 0) {
-            std::printf("%s: %llu schedule line%s, all read", findings.Name().c_str(), schedules,
+            std::printf("%s: %llu schedule line%s, all read", input.Name().c_str(), schedules,
                         plural);
         } else {
-            std::printf("%s: %llu of %llu schedule line%s failed", findings.Name().c_str(), failed,
+            std::printf("%s: %llu of %llu schedule line%s failed", input.Name().c_str(), failed,
                         schedules, plural);
         }
         if (warned > 0) {

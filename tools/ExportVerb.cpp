@@ -40,9 +40,7 @@ const FormatName& ParseFormat(const std::string* value) {
 
 int RunExport(const Arguments& arguments) {
     const FormatName& format = ParseFormat(arguments.Value("--to"));
-    const std::string* fromValue = arguments.Value("--from");
-    const std::time_t from =
-        fromValue != nullptr ? ParseInstant("--from", *fromValue) : std::time(nullptr);
+    const std::time_t from = InstantOption(arguments, "--from");
 
     const std::string& text = arguments.positional.front();
     CSchedConv record;

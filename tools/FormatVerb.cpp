@@ -1,11 +1,11 @@
 // schedconv format [FILE|-] [-i]
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "BlockWriter.h"
 #include "Diagnostics.h"
 #include "ExitStatus.h"
+#include "InputFile.h"
 #include "LineCheck.h"
 #include "LineReader.h"
 #include "ReplacementFile.h"
@@ -15,89 +15,65 @@ namespace schedconv::tool {
 
 namespace {
 
-// As for check: far above any schedule text.
-constexpr std::size_t kMaxLineLength = 64 * 1024;
-
-void Put(std::FILE* out, const std::string& text, bool carriageReturn) {
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fputs(carriageReturn ? "\r\n" : "\n", out);
-}
-
 int RunFormat(const Arguments& arguments) {
-    const bool fromStdin = arguments.positional.empty() || arguments.positional.front() == "-";
     const bool inPlace = arguments.Has("-i") || arguments.Has("--in-place");
-    if (inPlace && fromStdin) {
+    InputFile input(arguments);
+    if (inPlace && input.FromStdin()) {
         throw UsageError("option -i needs a FILE to rewrite");
     }
-    const std::string path = fromStdin ? std::string() : arguments.positional.front();
-    const std::string name = fromStdin ? "<stdin>" : Printable(path);
-    std::FILE* stream = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
-    if (stream == nullptr) {
-        ReportError("cannot open " + QuotedPart(path) + ": " + std::strerror(errno), "file");
+    if (!input.Open()) {
         return kExitUsage;
     }
     ReplacementFile replacement;
-    if (inPlace && !replacement.Open(path)) {
-        std::fclose(stream);
-        ReportError("cannot rewrite " + name + ": " + replacement.Error(), "file");
+    if (inPlace && !replacement.Open(input.Path())) {
+        ReportError("cannot rewrite " + input.Name() + ": " + replacement.Error(), "file");
         return kExitOutputLost;
     }
-    std::FILE* out = inPlace ? replacement.Stream() : stdout;
-
-    LineReader reader(stream, kMaxLineLength);
+    BlockWriter out(inPlace ? replacement.Stream() : stdout);
+    // What is written goes out before the reader waits for more input, so a line typed in is
+    // answered at once.
+    LineReader& reader = input.Lines([&out] { out.Flush(); });
     LineChecker checker;
-    std::string line;
-    bool tooLong = false;
+    Line line;
     bool changed = false;
     unsigned long long number = 0;
     unsigned long long failed = 0;
-    while (reader.Next(line, tooLong) && std::ferror(out) == 0) {
+    while (!out.Failed() && reader.Next(line)) {
         ++number;
-        if (tooLong) {
+        if (line.tooLong) {
             // The line is gone from memory and cannot be kept: nothing is rewritten.
-            std::fprintf(stderr, "%s:%llu:1: error: the line is longer than %zu bytes\n",
-                         name.c_str(), number, kMaxLineLength);
-            if (!fromStdin) {
-                std::fclose(stream);
-            }
+            out.Flush();
+            WriteFinding(stderr, input.Name(), number, TooLongProblem(), nullptr);
             return kExitBadInput;
         }
-        const bool carriageReturn = StripCarriageReturn(line);
-        switch (checker.Check(line)) {
+        switch (checker.Check(line.text)) {
             case LineKind::kSkipped:
             case LineKind::kCanonical:
-                Put(out, line, carriageReturn);
+                out.Write(line.text);
                 break;
             case LineKind::kNotCanonical:
                 changed = true;
-                Put(out, checker.Canonical(), carriageReturn);
+                out.Write(checker.Canonical());
                 break;
-            case LineKind::kFailed: {
+            case LineKind::kFailed:
                 ++failed;
-                const TextProblem& problem = checker.Problem();
-                std::fprintf(stderr, "%s:%llu:%zu: error: %s%s\n", name.c_str(), number,
-                             ProblemColumn(problem),
-                             problem.kind == TextProblem::Kind::kOutOfRange ? "out of range: " : "",
-                             problem.message.c_str());
-                WriteExcerpt(stderr, line, problem);
-                Put(out, line, carriageReturn);
+                // Lines written before it come first, as on a terminal.
+                out.Flush();
+                WriteFinding(stderr, input.Name(), number, checker.Problem(), &line.text);
+                out.Write(line.text);
                 break;
-            }
         }
+        out.Write(line.carriageReturn ? "\r\n" : "\n");
     }
-    const bool readError = reader.Failed();
-    if (!fromStdin) {
-        std::fclose(stream);
-    }
-    if (readError) {
-        ReportError("cannot read " + name, "file");
+    out.Flush();
+    if (!input.Close()) {
         return kExitUsage;
     }
     // An unchanged file keeps its time stamps; the temporary file goes.
     if (inPlace && changed && !replacement.Commit()) {
-        ReportError(
-            "cannot rewrite " + name + ": " + replacement.Error() + "; the file is left as it was",
-            "file");
+        ReportError("cannot rewrite " + input.Name() + ": " + replacement.Error() +
+                        "; the file is left as it was",
+                    "file");
         return kExitOutputLost;
     }
     return failed > 0 ? kExitBadInput : kExitSuccess;

@@ -9,7 +9,7 @@ namespace schedconv::tool {
 
 namespace {
 
-bool IsSkipped(const std::string& line) {
+bool IsSkipped(std::string_view line) {
     for (const char c : line) {
         if (c != ' ' && c != '\t') {
             return c == '#';
@@ -20,19 +20,11 @@ bool IsSkipped(const std::string& line) {
 
 }  // namespace
 
-bool StripCarriageReturn(std::string& line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-        return true;
-    }
-    return false;
-}
-
-LineKind LineChecker::Check(const std::string& line) {
+LineKind LineChecker::Check(std::string_view line) {
     if (IsSkipped(line)) {
         return LineKind::kSkipped;
     }
-    if (m_Record.SetString(line.c_str()) == 0) {
+    if (m_Record.SetString(line.data()) == 0) {
         m_Record.GetString(m_Canonical);
         if (m_Canonical == line) {
             // Only a valid record renders as a schedule text, and the library reads no text
@@ -41,7 +33,7 @@ LineKind LineChecker::Check(const std::string& line) {
         }
     }
     // The slow path: a line that is not canonical is read again for what is wrong with it.
-    if (auto problem = ReadSchedule(line, m_Record)) {
+    if (auto problem = ReadSchedule(std::string(line), m_Record)) {
         m_Problem = std::move(*problem);
         return LineKind::kFailed;
     }
@@ -58,6 +50,25 @@ LineKind LineChecker::Check(const std::string& line) {
     m_Problem.offset = differs;
     m_Problem.length = 1;
     return LineKind::kNotCanonical;
+}
+
+TextProblem TooLongProblem() {
+    TextProblem problem;
+    problem.check = "line-too-long";
+    problem.message = "the line is longer than " + std::to_string(kMaxLineLength) + " bytes";
+    return problem;
+}
+
+void WriteFinding(std::FILE* out, std::string_view name, unsigned long long line,
+                  const TextProblem& problem, const std::string_view* text) {
+    std::fprintf(out, "%.*s:%llu:%zu: %s: %s%s\n", static_cast<int>(name.size()), name.data(), line,
+                 ProblemColumn(problem),
+                 problem.kind == TextProblem::Kind::kNotCanonical ? "warning" : "error",
+                 problem.kind == TextProblem::Kind::kOutOfRange ? "out of range: " : "",
+                 problem.message.c_str());
+    if (text != nullptr) {
+        WriteExcerpt(out, *text, problem);
+    }
 }
 
 }  // namespace schedconv::tool

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #ifdef _WIN32
 #include <io.h>
@@ -19,20 +20,35 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 
 }  // namespace
 
-LineReader::LineReader(std::FILE* stream, std::size_t maxLength)
-    : m_Stream(stream), m_Max(maxLength), m_Buffer(new char[kBlockSize]) {}
+// Room for a whole block after the longest line that can be left over, and for the NUL
+// after a last line that has no line end.
+LineReader::LineReader(std::FILE* stream, std::size_t maxLength, std::function<void()> beforeRead)
+    : m_Stream(stream),
+      m_Max(maxLength),
+      m_BeforeRead(std::move(beforeRead)),
+      m_Capacity(maxLength + kBlockSize + 1),
+      m_Buffer(new char[m_Capacity]) {}
 
 bool LineReader::Fill() {
-    m_Position = 0;
-    m_Length = 0;
+    char* const buffer = m_Buffer.get();
+    const std::size_t kept = m_End - m_Start;
+    if (m_Start > 0) {
+        std::memmove(buffer, buffer + m_Start, kept);
+        m_Start = 0;
+        m_End = kept;
+    }
     while (!m_Ended) {
+        if (m_BeforeRead) {
+            m_BeforeRead();
+        }
+        const std::size_t room = m_Capacity - 1 - m_End;
 #ifdef _WIN32
-        const int got = _read(_fileno(m_Stream), m_Buffer.get(), static_cast<unsigned>(kBlockSize));
+        const int got = _read(_fileno(m_Stream), buffer + m_End, static_cast<unsigned>(room));
 #else
-        const ssize_t got = read(fileno(m_Stream), m_Buffer.get(), kBlockSize);
+        const ssize_t got = read(fileno(m_Stream), buffer + m_End, room);
 #endif
         if (got > 0) {
-            m_Length = static_cast<std::size_t>(got);
+            m_End += static_cast<std::size_t>(got);
             return true;
         }
         if (got < 0 && errno == EINTR) {
@@ -44,34 +60,63 @@ bool LineReader::Fill() {
     return false;
 }
 
-bool LineReader::Next(std::string& line, bool& tooLong) {
-    line.clear();
-    tooLong = false;
-    bool any = false;
-    while (m_Position < m_Length || Fill()) {
-        any = true;
-        const char* const start = m_Buffer.get() + m_Position;
-        const std::size_t available = m_Length - m_Position;
-        const void* const end = std::memchr(start, '\n', available);
-        const std::size_t length =
-            end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - start)
-                           : available;
-        if (!tooLong) {
-            if (length > m_Max - line.size()) {
-                tooLong = true;
-                line.clear();
-                line.shrink_to_fit();
-            } else {
-                line.append(start, length);
-            }
+void LineReader::SkipLine() {
+    for (;;) {
+        m_Start = m_End;
+        if (!Fill()) {
+            return;
         }
-        m_Position += length;
+        const void* const end = std::memchr(m_Buffer.get(), '\n', m_End);
         if (end != nullptr) {
-            ++m_Position;
+            m_Start = static_cast<std::size_t>(static_cast<const char*>(end) - m_Buffer.get()) + 1;
+            return;
+        }
+    }
+}
+
+void LineReader::Take(Line& line, std::size_t end, std::size_t next) {
+    char* const start = m_Buffer.get() + m_Start;
+    std::size_t length = end - m_Start;
+    m_Start = next;
+    line.tooLong = length > m_Max;
+    if (line.tooLong) {
+        line.text = {};
+        line.carriageReturn = false;
+        return;
+    }
+    line.carriageReturn = length > 0 && start[length - 1] == '\r';
+    if (line.carriageReturn) {
+        --length;
+    }
+    start[length] = '\0';
+    line.text = std::string_view(start, length);
+}
+
+bool LineReader::Next(Line& line) {
+    std::size_t scanned = m_Start;  // no line end before this
+    for (;;) {
+        char* const buffer = m_Buffer.get();
+        const void* const found = std::memchr(buffer + scanned, '\n', m_End - scanned);
+        if (found != nullptr) {
+            const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - buffer);
+            Take(line, end, end + 1);
+            return true;
+        }
+        if (m_End - m_Start > m_Max) {
+            Take(line, m_End, m_End);
+            SkipLine();
+            return true;
+        }
+        scanned = m_End - m_Start;
+        if (!Fill()) {
+            if (m_Start == m_End) {
+                return false;
+            }
+            // The last line, without its line end.
+            Take(line, m_End, m_End);
             return true;
         }
     }
-    return any;
 }
 
 }  // namespace schedconv::tool

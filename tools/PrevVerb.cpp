@@ -4,38 +4,8 @@
 
 namespace schedconv::tool {
 
-namespace {
-
-int RunPrev(const Arguments& arguments) {
-    return ListRuns(arguments, Direction::kBefore);
-}
-
-}  // namespace
-
 const Verb& PrevVerb() {
-    static const Verb verb{
-        "prev",
-        "list the previous runs of a schedule",
-        "schedconv prev TEXT [-n COUNT] [--from TIME] [--json]",
-        "Reads TEXT as a schedule text and prints its last runs strictly before --from, one a\n"
-        "line, latest first, in this machine's local time (TZ or --tz) and in UTC:\n"
-        "\n"
-        "  2026-12-22 Tue 08:00 +0100  (2026-12-22 07:00 UTC)\n"
-        "\n"
-        "  -n COUNT     how many runs, 1 to 10000 (default 10)\n"
-        "  --from TIME  list before TIME instead of now: @SECONDS since the epoch, or\n"
-        "               2026-12-22T08:00 or \"2026-12-22 08:00\" in local time, with :SS\n"
-        "               if wanted, and Z (UTC) or an offset such as +01:00 after it. A local\n"
-        "               time skipped by a change of the clock means the first instant after\n"
-        "               the change; one that occurs twice its first occurrence\n"
-        "  --json       print one JSON object: the text, \"from\" and \"runs\", each time as\n"
-        "               \"epoch\" seconds, \"local\" and \"utc\" (ISO 8601)\n"
-        "\n"
-        "A text that cannot be read, holds values out of range, or has no runs before TIME is\n"
-        "reported with exit status 1 (with --json as {\"error\": ...} on standard output).\n",
-        RunListingOptions(),
-        RunPrev};
-    return verb;
+    return RunListingVerb(Direction::kBefore);
 }
 
 }  // namespace schedconv::tool

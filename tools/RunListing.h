@@ -3,18 +3,15 @@
 #ifndef SCHEDCONV_TOOLS_RUNLISTING_H
 #define SCHEDCONV_TOOLS_RUNLISTING_H
 
-#include "Options.h"
+#include "Verb.h"
 
 namespace schedconv::tool {
 
 enum class Direction { kAfter, kBefore };
 
-// The options of both verbs: -n, --from, --json.
-OptionSpec RunListingOptions();
-
-// Lists the runs strictly after --from (soonest first) or strictly before it (latest first)
-// and gives the exit status.
-int ListRuns(const Arguments& arguments, Direction direction);
+// The verb that lists the runs strictly after --from, soonest first (`next`), or strictly
+// before it, latest first (`prev`).
+const Verb& RunListingVerb(Direction direction);
 
 }  // namespace schedconv::tool
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "Diagnostics.h"
 #include "Options.h"
@@ -265,6 +267,21 @@ std::optional<ShownInstant> ShowInstant(std::time_t at) {
     shown.localIso = Date(local) + "T" + Clock(local, true) + Offset(offset, true);
     shown.utcIso = Date(utc) + "T" + Clock(utc, true) + "Z";
     return shown;
+}
+
+std::time_t InstantOption(const Arguments& arguments, const char* option) {
+    const std::string* value = arguments.Value(option);
+    return value != nullptr ? ParseInstant(option, *value) : std::time(nullptr);
+}
+
+OptionInstant ShownInstantOption(const Arguments& arguments, const char* option) {
+    const std::time_t at = InstantOption(arguments, option);
+    auto shown = ShowInstant(at);
+    if (!shown) {
+        throw UsageError("option " + std::string(option) +
+                         ": the time cannot be shown in local time");
+    }
+    return OptionInstant{at, std::move(*shown)};
 }
 
 nlohmann::json ShownInstantJson(std::time_t at, const ShownInstant& shown) {

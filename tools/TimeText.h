@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Options.h"
+
 namespace schedconv::tool {
 
 // "@SECONDS" since the epoch, or "YYYY-MM-DDTHH:MM[:SS]" (a blank may stand for the T) in
@@ -27,6 +29,19 @@ struct ShownInstant {
 
 // Nothing when the C library cannot convert the instant.
 std::optional<ShownInstant> ShowInstant(std::time_t at);
+
+// The instant that `option` (such as --from) gives, read as by ParseInstant, or now when the
+// option is not given.
+std::time_t InstantOption(const Arguments& arguments, const char* option);
+
+struct OptionInstant {
+    std::time_t at;
+    ShownInstant shown;
+};
+
+// The same with both zones written out; throws UsageError when the C library cannot convert
+// the instant.
+OptionInstant ShownInstantOption(const Arguments& arguments, const char* option);
 
 // {"epoch": seconds, "local": localIso, "utc": utcIso}
 nlohmann::json ShownInstantJson(std::time_t at, const ShownInstant& shown);

@@ -521,6 +521,36 @@ TEST(ToolCheck, ReadsLinesAcrossBlocksUpToTheLongestLength) {
                            std::to_string(schedules) + " schedule lines failed\n");
 }
 
+// Many blocks of input and of output, with CRLF line ends, rewritten lines and a failed line
+// among them; a line too long to keep stops the rewrite.
+TEST(ToolFormat, RewritesLinesAcrossBlocksAndStopsAtALineTooLong) {
+    std::string input;
+    std::string formatted;
+    for (int i = 0; input.size() < 4 * 64 * 1024; ++i) {
+        const char* end = i % 7 == 0 ? "\r\n" : "\n";
+        input += (i % 3 == 0 ? "Every 90 minute(s),Sat - Sun,00:00 - 24:00" : kExample) +
+                 std::string(end);
+        formatted +=
+            (i % 3 == 0 ? "Every 1:30 hour(s), Sat - Sun, all day" : kExample) + std::string(end);
+    }
+    input += "Every 5 minute(s), Mon - Fry, all day\n";
+    formatted += "Every 5 minute(s), Mon - Fry, all day\n";
+    input += kExample;
+    formatted += std::string(kExample) + "\n";
+    const std::string path = WriteScratchFile("many-blocks.txt", input);
+    const ToolRun run = RunTool({"format", path});
+    EXPECT_EQ(run.status, kBadInput);
+    EXPECT_TRUE(run.out == formatted) << "the output differs";
+    EXPECT_THAT(run.err, HasSubstr(":26: error: unknown day name \"Fry\"\n"));
+
+    const std::string tooLong = input + "\n#" + std::string(65536, ' ') + "\n" + kExample + "\n";
+    const std::string longPath = WriteScratchFile("too-long.txt", tooLong);
+    const ToolRun stopped = RunTool({"format", "-i", longPath});
+    EXPECT_EQ(stopped.status, kBadInput);
+    EXPECT_THAT(stopped.err, HasSubstr(":1: error: the line is longer than 65536 bytes\n"));
+    EXPECT_TRUE(ReadBack(longPath) == tooLong) << "the file was changed";
+}
+
 const char kWeekMornings[] = "Every 30 minute(s), Mon - Fri, 08:00 - 09:00, GMT+01:00";
 
 TEST(ToolNext, ListsRunsInLocalTimeAndUtcSkippingTheWeekend) {

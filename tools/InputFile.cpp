@@ -1,0 +1,52 @@
+#include "InputFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "Diagnostics.h"
+#include "LineCheck.h"
+
+namespace schedconv::tool {
+
+InputFile::InputFile(const Arguments& arguments)
+    : m_FromStdin(arguments.positional.empty() || arguments.positional.front() == "-"),
+      m_Path(m_FromStdin ? std::string() : arguments.positional.front()),
+      m_Given(m_FromStdin ? "<stdin>" : m_Path),
+      m_Name(Printable(m_Given)) {}
+
+InputFile::~InputFile() {
+    if (m_Stream != nullptr && !m_FromStdin) {
+        std::fclose(m_Stream);
+    }
+}
+
+bool InputFile::Open() {
+    m_Stream = m_FromStdin ? stdin : std::fopen(m_Path.c_str(), "rb");
+    if (m_Stream == nullptr) {
+        ReportError("cannot open " + QuotedPart(m_Path) + ": " + std::strerror(errno), "file");
+        return false;
+    }
+    return true;
+}
+
+LineReader& InputFile::Lines(std::function<void()> beforeRead) {
+    if (!m_Reader) {
+        m_Reader.emplace(m_Stream, kMaxLineLength, std::move(beforeRead));
+    }
+    return *m_Reader;
+}
+
+bool InputFile::Close() {
+    const bool failed = m_Reader && m_Reader->Failed();
+    if (m_Stream != nullptr && !m_FromStdin) {
+        std::fclose(m_Stream);
+    }
+    m_Stream = nullptr;
+    if (failed) {
+        ReportError("cannot read " + m_Name, "file");
+    }
+    return !failed;
+}
+
+}  // namespace schedconv::tool

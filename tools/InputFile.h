@@ -1,0 +1,48 @@
+// The file of schedule texts that `check` and `format` read: FILE, or standard input when
+// FILE is "-" or not given, read line by line in bounded memory.
+#ifndef SCHEDCONV_TOOLS_INPUTFILE_H
+#define SCHEDCONV_TOOLS_INPUTFILE_H
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "LineReader.h"
+#include "Options.h"
+
+namespace schedconv::tool {
+
+class InputFile {
+public:
+    // FILE from the verb's positional arguments.
+    explicit InputFile(const Arguments& arguments);
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    // Opens the file; false, with the reason reported, when it cannot be opened.
+    bool Open();
+    // After Open: the reader of its lines, made on the first call (see LineReader for
+    // `beforeRead`). Lines longer than kMaxLineLength are too long.
+    LineReader& Lines(std::function<void()> beforeRead = {});
+    // Closes the file; false, with the error reported, when a read failed.
+    bool Close();
+
+    bool FromStdin() const { return m_FromStdin; }
+    const std::string& Path() const { return m_Path; }    // as given; empty for standard input
+    const std::string& Given() const { return m_Given; }  // as given, or "<stdin>"
+    const std::string& Name() const { return m_Name; }    // the same, escaped for a terminal
+
+private:
+    bool m_FromStdin;
+    std::string m_Path;
+    std::string m_Given;
+    std::string m_Name;
+    std::FILE* m_Stream = nullptr;
+    std::optional<LineReader> m_Reader;
+};
+
+}  // namespace schedconv::tool
+
+#endif  // SCHEDCONV_TOOLS_INPUTFILE_H
