@@ -45,6 +45,8 @@ struct CataloguePatterns {
     std::string_view plus;
     std::string_view fieldSeparator;
     std::string_view fieldDelimiter;
+    // The separator as a pattern that writes it: written as a template where it has one.
+    Pattern separator;
     // The room rendering any valid record takes.
     std::size_t renderRoom = 0;
 };

@@ -241,6 +241,10 @@ void CSchedConv::GetString(std::string& text) const {
     char* at = start;
     using schedconv::text::Append;
     using schedconv::text::Write;
+    const auto separate = [&texts](char* to) {
+        return texts.separator.Template().empty() ? Append(texts.fieldSeparator, to)
+                                                  : Write(texts.separator, nullptr, 0, to);
+    };
     constexpr int kHour = rules::kMinutesPerHour;
     if (m_Freq < kHour) {
         at = Write(texts.freqMinutes, {Arg::Integer(m_Freq)}, at);
@@ -250,7 +254,7 @@ void CSchedConv::GetString(std::string& text) const {
         at = Write(texts.freqHoursMinutes,
                    {Arg::Integer(m_Freq / kHour), Arg::Integer(m_Freq % kHour)}, at);
     }
-    at = Append(texts.fieldSeparator, at);
+    at = separate(at);
     if (rules::IsWholeWeek(m_StartDay, m_EndDay)) {
         at = Append(texts.allWeek, at);
     } else if (m_StartDay == m_EndDay) {
@@ -260,7 +264,7 @@ void CSchedConv::GetString(std::string& text) const {
             Write(texts.dayRange,
                   {Arg::Text(texts.dayNames[m_StartDay]), Arg::Text(texts.dayNames[m_EndDay])}, at);
     }
-    at = Append(texts.fieldSeparator, at);
+    at = separate(at);
     if (rules::IsWholeDay(m_StartMin, m_EndMin)) {
         at = Append(texts.allDay, at);
     } else {
@@ -270,7 +274,7 @@ void CSchedConv::GetString(std::string& text) const {
                    at);
     }
     if (m_GMT_Time) {
-        at = Append(texts.fieldSeparator, at);
+        at = separate(at);
         if (m_GMT_Min == 0) {
             at = Append(texts.gmt, at);
         } else {
