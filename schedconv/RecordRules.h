@@ -37,7 +37,9 @@ constexpr bool IsWholeWeek(int startDay, int endDay) {
 // The start follows the end directly, or equals it (24:00 counting as 00:00): the window
 // covers the day. Minutes in range only.
 constexpr bool IsWholeDay(int startMin, int endMin) {
-    return (endMin + 1) % kMinutesPerDay == startMin || endMin % kMinutesPerDay == startMin;
+    const int end = endMin < kMinutesPerDay ? endMin : endMin - kMinutesPerDay;
+    const int next = end + 1 < kMinutesPerDay ? end + 1 : 0;
+    return next == startMin || end == startMin;
 }
 
 // A valid record's daily window as its text reads back: the minute of the day it opens (1440:
