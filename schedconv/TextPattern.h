@@ -44,26 +44,28 @@ inline std::string_view Trim(std::string_view text) {
 
 // Schedule texts are made of pieces of a few bytes: for those, fixed-size moves beat a call.
 inline void CopyBytes(char* to, const char* from, std::size_t n) {
-    if (n >= 8 && n <= 16) {
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
         std::uint64_t x[2];
         std::memcpy(&x[0], from, 8);
         std::memcpy(&x[1], from + n - 8, 8);
         std::memcpy(to, &x[0], 8);
         std::memcpy(to + n - 8, &x[1], 8);
-    } else if (n >= 4 && n < 8) {
+    } else if (n >= 4) {
         std::uint32_t x[2];
         std::memcpy(&x[0], from, 4);
         std::memcpy(&x[1], from + n - 4, 4);
         std::memcpy(to, &x[0], 4);
         std::memcpy(to + n - 4, &x[1], 4);
-    } else if (n < 4) {
-        if (n != 0) {
-            to[0] = from[0];
-            to[n / 2] = from[n / 2];
-            to[n - 1] = from[n - 1];
-        }
-    } else {
-        std::memcpy(to, from, n);
+    } else if (n >= 2) {
+        std::uint16_t x[2];
+        std::memcpy(&x[0], from, 2);
+        std::memcpy(&x[1], from + n - 2, 2);
+        std::memcpy(to, &x[0], 2);
+        std::memcpy(to + n - 2, &x[1], 2);
+    } else if (n == 1) {
+        *to = *from;
     }
 }
 
