@@ -1,59 +1,45 @@
 #include "platform/TZWatch.h"
 
-#ifdef _WIN32
-
-namespace schedconv::platform {
-
-bool TZWatch::Changed() {
-    const bool first = !m_Seen;
-    m_Seen = true;
-    return first;
-}
-
-}  // namespace schedconv::platform
-
-#else
-
-#include <unistd.h>
+#ifndef _WIN32
 
 #include <cstdlib>
-#include <cstring>
 
 namespace schedconv::platform {
 
-bool TZWatch::Changed() {
-    if (m_Seen && Holds()) {
-        return false;
-    }
+// setenv and putenv replace TZ's entry where it stands or put a new one at the end (the array
+// perhaps moved or grown in place), and unsetenv moves the later entries down: so while the
+// entries up to TZ's first one are those seen, TZ's value is; without TZ, an unsetenv of
+// another variable and a variable set again can bring back the length and the last entries
+// around a new TZ, so all entries and the closing null pointer are compared. Compared in
+// order, an array that shrank in place differs at its null pointer before its end is passed.
+// A string given to putenv may change in place, so TZ's text is compared too.
+bool TZWatch::Refresh() {
     Take();
     return true;
 }
 
-// setenv, unsetenv and putenv each change the environment's array (its address, an entry's
-// address or its length), so an array that holds the same entries holds the same TZ entry; a
-// string given to putenv may also change in place, so TZ's text is compared too. A larger
-// environment is searched for TZ.
-bool TZWatch::Holds() const {
-    if (!m_ByAddress) {
-        const char* const value = std::getenv("TZ");
-        return value == nullptr ? m_Value == nullptr
-                                : m_Value != nullptr && std::strcmp(value, m_Text) == 0;
-    }
-    char** const environment = environ;
-    if (environment != m_Environment) {
-        return false;
-    }
-    if (environment == nullptr) {
-        return true;
-    }
-    return std::memcmp(environment, m_Entry, (m_Entries + 1) * sizeof(char*)) == 0 &&
-           (m_Value == nullptr || std::strcmp(m_Value, m_Text) == 0);
+// TZ's entry is beyond the entries kept, or TZ is unset in a larger environment.
+bool TZWatch::Searched() const {
+    const char* const value = std::getenv("TZ");
+    return value == nullptr ? m_Value == nullptr
+                            : m_Value != nullptr && std::strcmp(value, m_Text) == 0;
 }
 
 // A value too long to be kept leaves nothing seen, so the next call says changed again.
 void TZWatch::Take() {
-    m_Seen = false;
-    const char* const value = std::getenv("TZ");
+    m_Mode = kNothingSeen;
+    char** const environment = environ;
+    // TZ's first entry, as getenv finds it.
+    std::size_t count = 0;
+    const char* value = nullptr;
+    while (environment != nullptr && environment[count] != nullptr) {
+        const char* const entry = environment[count];
+        if (entry[0] == 'T' && entry[1] == 'Z' && entry[2] == '=') {
+            value = entry + 3;
+            break;
+        }
+        ++count;
+    }
     if (value != nullptr) {
         const std::size_t length = std::strlen(value);
         if (length >= kMaxValue) {
@@ -62,20 +48,18 @@ void TZWatch::Take() {
         std::memcpy(m_Text, value, length + 1);
     }
     m_Value = value;
-    char** const environment = environ;
-    std::size_t count = 0;
-    while (environment != nullptr && environment[count] != nullptr && count <= kMaxEntries) {
-        ++count;
+    // Through TZ's entry, or through the closing null pointer without TZ.
+    const std::size_t compared = environment == nullptr ? 0 : count + 1;
+    if (compared > kMaxEntries + 1) {
+        m_Mode = kBySearch;
+        return;
     }
-    m_ByAddress = count <= kMaxEntries;
-    if (m_ByAddress) {
-        m_Environment = environment;
-        m_Entries = count;
-        if (environment != nullptr) {
-            std::memcpy(m_Entry, environment, (count + 1) * sizeof(char*));
-        }
+    m_Environment = environment;
+    m_Compared = compared;
+    if (compared != 0) {
+        std::memcpy(m_Entry, environment, compared * sizeof(char*));
     }
-    m_Seen = true;
+    m_Mode = kByAddress;
 }
 
 }  // namespace schedconv::platform

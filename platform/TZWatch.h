@@ -5,6 +5,12 @@
 
 #include <cstddef>
 
+#ifndef _WIN32
+#include <unistd.h>
+
+#include <cstring>
+#endif
+
 namespace schedconv::platform {
 
 // Trivial, so that a thread_local one needs no construction: its zero state has seen nothing.
@@ -16,22 +22,59 @@ public:
     // previous one (by setenv, unsetenv, putenv or a change of a string given to putenv);
     // false only when it surely was not.
     bool Changed();
+    // True only when TZ surely did not change since the previous call to Changed, which it
+    // does not count as a call.
+    bool Holds() const;
 
 private:
-    bool Holds() const;
+    bool Searched() const;
+    bool Refresh();
     void Take();
 
     static constexpr std::size_t kMaxEntries = 128;
     static constexpr std::size_t kMaxValue = 256;
 
-    bool m_Seen;            // what follows describes the setting of the previous call
-    bool m_ByAddress;       // the environment is compared by its entries' addresses
-    char** m_Environment;   // the environment's array
-    std::size_t m_Entries;  // its entries, the closing null pointer not counted
+    enum Mode : unsigned char { kNothingSeen = 0, kByAddress, kBySearch };
+
+    Mode m_Mode;             // how the setting of the previous call is compared
+    char** m_Environment;    // the environment's array
+    std::size_t m_Compared;  // its leading entries compared by address
     char* m_Entry[kMaxEntries + 1];
     const char* m_Value;     // TZ's value, inside its entry; nullptr when TZ is not set
     char m_Text[kMaxValue];  // TZ's value as text
 };
+
+#ifdef _WIN32
+
+inline bool TZWatch::Changed() {
+    const bool first = m_Mode == kNothingSeen;
+    m_Mode = kByAddress;
+    return first;
+}
+
+inline bool TZWatch::Holds() const {
+    return m_Mode != kNothingSeen;
+}
+
+#else
+
+// Inline, as they run at every remembered answer.
+inline bool TZWatch::Holds() const {
+    if (m_Mode != kByAddress) {
+        return m_Mode == kBySearch && Searched();
+    }
+    char** const environment = environ;
+    return environment == m_Environment &&
+           (m_Compared == 0 ||
+            std::memcmp(environment, m_Entry, m_Compared * sizeof(char*)) == 0) &&
+           (m_Value == nullptr || std::strcmp(m_Value, m_Text) == 0);
+}
+
+inline bool TZWatch::Changed() {
+    return !Holds() && Refresh();
+}
+
+#endif
 
 }  // namespace schedconv::platform
 

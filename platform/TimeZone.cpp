@@ -24,22 +24,12 @@ struct RememberedZone {
 
 thread_local RememberedZone t_remembered{};
 
-}  // namespace
-
-// The query's answer depends only on the clock's second, the zone setting and the zone data
-// it reads itself: within one second and one setting it is asked once. The zone data is thus
-// read at most a second later than a fresh query would read it (a changed zone file included).
-ZoneInformation QueryTimeZone() {
-    const unsigned generation = g_generation.load();
+// Asks the query, with the setting taken up before it, so that a change while it runs is
+// seen at the next call.
+__attribute__((noinline)) ZoneInformation Requery(RememberedZone& remembered, unsigned generation,
+                                                  std::time_t now) {
+    remembered.setting.Changed();
     const TimeZoneQuery replacement = g_replacement.load();
-    const std::time_t now = std::time(nullptr);
-    RememberedZone& remembered = t_remembered;
-    // Looked at before the query, so that a change while it runs is seen at the next call.
-    const bool settingChanged = remembered.setting.Changed();
-    if (remembered.valid && remembered.generation == generation && remembered.second == now &&
-        !settingChanged) {
-        return remembered.answer;
-    }
     const ZoneInformation answer = replacement != nullptr ? replacement() : QuerySystemTimeZone();
     // An answer is kept only for the second in which it was surely given.
     remembered.valid = std::time(nullptr) == now;
@@ -47,6 +37,32 @@ ZoneInformation QueryTimeZone() {
     remembered.second = now;
     remembered.answer = answer;
     return answer;
+}
+
+// The query's answer depends only on the clock's second, the zone setting and the zone data
+// it reads itself: within one second and one setting it is asked once. The zone data is thus
+// read at most a second later than a fresh query would read it (a changed zone file included).
+// Apart from QueryTimeZone, so that the thread's record is looked up once per call.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((noipa))
+#else
+__attribute__((noinline))
+#endif
+ZoneInformation
+Query(RememberedZone& remembered) {
+    const unsigned generation = g_generation.load();
+    const std::time_t now = std::time(nullptr);
+    if (remembered.valid && remembered.generation == generation && remembered.second == now &&
+        remembered.setting.Holds()) {
+        return remembered.answer;
+    }
+    return Requery(remembered, generation, now);
+}
+
+}  // namespace
+
+ZoneInformation QueryTimeZone() {
+    return Query(t_remembered);
 }
 
 TimeZoneQuery ReplaceTimeZoneQuery(TimeZoneQuery query) {

@@ -162,6 +162,35 @@ TEST_F(ZoneSettingChange, IsSeenInALargeEnvironment) {
     }
 }
 
+// TZ ahead of more variables than are compared by address: only the entries up to TZ's are,
+// so its changes and a variable removed before it are each seen at the next call.
+TEST_F(ZoneSettingChange, IsSeenAheadOfALargeEnvironment) {
+    constexpr int kVariables = 300;
+    ASSERT_EQ(unsetenv("TZ"), 0);
+    ASSERT_EQ(setenv("SCHEDCONV_TEST_BEFORE", "1", 1), 0);
+    schedconv::platform::ReplaceTimeZoneQuery(ZoneNameQuery);
+    SetZone("AB");
+    for (int i = 0; i < kVariables; ++i) {
+        ASSERT_EQ(setenv(("SCHEDCONV_TEST_" + std::to_string(i)).c_str(), "1", 1), 0);
+    }
+    EXPECT_EQ(CSchedConv().GetLocalBias(), 2);
+    SetZone("ABC");
+    EXPECT_EQ(CSchedConv().GetLocalBias(), 3);
+    static char entry[] = "TZ=WXYZ";
+    ASSERT_EQ(putenv(entry), 0);
+    EXPECT_EQ(CSchedConv().GetLocalBias(), 4);
+    entry[4] = '\0';
+    EXPECT_EQ(CSchedConv().GetLocalBias(), 1);
+    ASSERT_EQ(unsetenv("SCHEDCONV_TEST_BEFORE"), 0);
+    SetZone("ABCDE");
+    EXPECT_EQ(CSchedConv().GetLocalBias(), 5);
+    ASSERT_EQ(unsetenv("TZ"), 0);
+    EXPECT_EQ(CSchedConv().GetLocalBias(), -1);
+    for (int i = 0; i < kVariables; ++i) {
+        ASSERT_EQ(unsetenv(("SCHEDCONV_TEST_" + std::to_string(i)).c_str()), 0);
+    }
+}
+
 // A daylight-saving rule whose change falls two seconds from now: the bias changes at that
 // second, and at every second the answer is a fresh query's.
 TEST_F(ZoneSettingChange, ADaylightSavingChangeIsSeenAtItsInstant) {
