@@ -308,11 +308,12 @@ int Refuse(CSchedConvParseResult& result, scParseCheck check, const char* base,
 }
 
 // Where `delimiter` first occurs in `text`, or npos.
-std::size_t FindDelimiter(std::string_view text, std::string_view delimiter) {
-    if (delimiter.size() != 1 || text.empty()) {
+inline std::size_t FindDelimiter(std::string_view text, std::string_view delimiter) {
+    if (delimiter.size() != 1) {
         return text.find(delimiter);
     }
-    const void* const at = std::memchr(text.data(), delimiter.front(), text.size());
+    const void* const at =
+        text.empty() ? nullptr : std::memchr(text.data(), delimiter.front(), text.size());
     return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data())
                          : std::string_view::npos;
 }

@@ -318,10 +318,18 @@ bool Pattern::Prepare(std::string_view text) noexcept {
 namespace {
 
 // The general reading, from `piece` on; its run already matched when `literalRead`.
-bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRead, Input in,
-            std::size_t count, std::size_t usable, std::size_t wanted, Scanned* out,
-            std::size_t& made) noexcept {
+__attribute__((noinline)) bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece,
+                                      bool literalRead, Input in, std::size_t count,
+                                      std::string_view kinds, Scanned* out,
+                                      std::size_t& made) noexcept {
     using Op = Pattern::Op;
+    // The conversions read: as many as the pattern's leading ones that are of `kinds`.
+    const std::string_view own = pattern.Kinds();
+    const std::size_t both = std::min(own.size(), kinds.size());
+    std::size_t usable = 0;
+    while (usable < both && own[usable] == kinds[usable]) {
+        ++usable;
+    }
     if (literalRead && piece->blankEnd) {
         in.SkipSpace();
     }
@@ -366,7 +374,7 @@ bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRea
         count += piece->op != Op::kPercent ? 1 : 0;
     }
     made = count;
-    if (!matched || count != wanted) {
+    if (!matched || count != kinds.size()) {
         return false;
     }
     // At the field's end the sentinel " 0" follows, which " %d" reads.
@@ -380,25 +388,19 @@ bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRea
 bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds, Scanned* out,
           std::size_t& made) noexcept {
     using Op = Pattern::Op;
-    // The conversions read: as many as the pattern's leading ones that are of `kinds`.
-    const std::string_view own = pattern.Kinds();
-    const std::size_t both = std::min(own.size(), kinds.size());
-    std::size_t usable = 0;
-    while (usable < both && own[usable] == kinds[usable]) {
-        ++usable;
-    }
     std::size_t count = 0;
     const Pattern::Piece* piece = pattern.begin();
+    const char* const literals = pattern.Literals();
     const char* p = field.data();
     const char* const end = p + field.size();
     bool literalRead = false;
     // Reading's one shortcut, since most fields come as the renderer writes them: read exactly,
     // they need no white-space or sentinel rules. Where it stops, the general reading goes on.
-    const Pattern::Piece* const last = pattern.end();
-    for (; piece != last; ++piece, literalRead = false) {
+    // Every pattern ends in Op::kEnd or Op::kCut, where it stops.
+    for (;; ++piece) {
         const std::size_t length = piece->length;
         const std::size_t room = static_cast<std::size_t>(end - p);
-        const char* const literal = pattern.Literals() + piece->offset;
+        const char* const literal = literals + piece->offset;
         if (room >= 8 && length <= 8) {
             std::uint64_t have;
             std::uint64_t want;
@@ -412,31 +414,37 @@ bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds
         }
         p += length;
         literalRead = true;
-        const bool open = p != end && !IsSpace(*p);
-        if (piece->op == Op::kEnd && p == end) {
+        const Op op = piece->op;
+        if (op == Op::kEnd && p == end) {
             made = count;
             return count == kinds.size();
         }
-        if (!open || count == usable) {
+        // A conversion the caller does not take, or white space before the value, is the
+        // general reading's.
+        if (p == end || IsSpace(*p) || count == kinds.size() || kinds[count] != piece->conversion) {
             break;
         }
         Scanned& value = out[count];
-        if (piece->op == Op::kInteger && IsDigit(*p)) {
-            const char* const stop = end - p > 9 ? p + 9 : end;
-            const char* q = p;
-            int number = 0;
-            do {
-                number = number * 10 + (*q++ - '0');
-            } while (q != stop && IsDigit(*q));
-            if (q != end && IsDigit(*q)) {
+        if (op == Op::kInteger) {
+            // Nine digits at most: a longer number saturates, which is the general reading's.
+            unsigned number = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (number > 9) {
                 break;
             }
-            value.number = number;
+            const char* q = p + 1;
+            for (unsigned digit;
+                 q != end && (digit = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9; ++q) {
+                number = number * 10 + digit;
+            }
+            if (q - p > 9) {
+                break;
+            }
+            value.number = static_cast<int>(number);
             value.minus = false;
             p = q;
-        } else if (piece->op == Op::kText) {
-            const std::size_t room = static_cast<std::size_t>(end - p);
-            const char* const stop = room > kTokenCapacity ? p + kTokenCapacity + 1 : end;
+        } else if (op == Op::kText) {
+            const std::size_t left = static_cast<std::size_t>(end - p);
+            const char* const stop = left > kTokenCapacity ? p + kTokenCapacity + 1 : end;
             const char* q = p;
             while (q != stop && !IsSpace(*q)) {
                 ++q;
@@ -446,16 +454,17 @@ bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds
                 break;
             }
             p = q;
-        } else if (piece->op == Op::kCharacter) {
+        } else if (op == Op::kCharacter) {
             value.character = *p++;
         } else {
             break;
         }
+        literalRead = false;
         ++count;
     }
     return ReadOn(pattern, piece, literalRead,
                   Input{field.data(), field.size(), static_cast<std::size_t>(p - field.data())},
-                  count, usable, kinds.size(), out, made);
+                  count, kinds, out, made);
 }
 
 namespace {

@@ -26,20 +26,21 @@ constexpr std::size_t kTokenCapacity = 1024;
 
 // White space as the "C" locale has it: blank, \t, \n, \v, \f, \r.
 constexpr bool IsSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    const auto code = static_cast<unsigned char>(c);
+    return code <= ' ' && ((std::uint64_t{0x100003E00} >> code) & 1) != 0;
 }
 
 // The text without white space at either end.
 inline std::string_view Trim(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsSpace(text[begin])) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin != end && IsSpace(*begin)) {
         ++begin;
     }
-    while (end > begin && IsSpace(text[end - 1])) {
+    while (end != begin && IsSpace(end[-1])) {
         --end;
     }
-    return text.substr(begin, end - begin);
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
 // Schedule texts are made of pieces of a few bytes: for those, fixed-size moves beat a call.
