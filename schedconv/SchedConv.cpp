@@ -402,7 +402,7 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
         const std::size_t startDay = texts.FindDay(startToken);
         SCHEDCONV_REQUIRE(startDay != 0, scStartDayCheck, startToken);
         m_StartDay = static_cast<scWeekDay>(startDay);
-        const std::size_t endDay = texts.FindDay(endToken);
+        const std::size_t endDay = range ? texts.FindDay(endToken) : startDay;
         SCHEDCONV_REQUIRE(endDay != 0, scEndDayCheck, endToken);
         m_EndDay = static_cast<scWeekDay>(endDay);
     }

@@ -318,18 +318,9 @@ bool Pattern::Prepare(std::string_view text) noexcept {
 namespace {
 
 // The general reading, from `piece` on; its run already matched when `literalRead`.
-__attribute__((noinline)) bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece,
-                                      bool literalRead, Input in, std::size_t count,
-                                      std::string_view kinds, Scanned* out,
-                                      std::size_t& made) noexcept {
+bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRead, Input in,
+            std::size_t count, std::string_view kinds, Scanned* out, std::size_t& made) noexcept {
     using Op = Pattern::Op;
-    // The conversions read: as many as the pattern's leading ones that are of `kinds`.
-    const std::string_view own = pattern.Kinds();
-    const std::size_t both = std::min(own.size(), kinds.size());
-    std::size_t usable = 0;
-    while (usable < both && own[usable] == kinds[usable]) {
-        ++usable;
-    }
     if (literalRead && piece->blankEnd) {
         in.SkipSpace();
     }
@@ -341,7 +332,8 @@ __attribute__((noinline)) bool ReadOn(const Pattern& pattern, const Pattern::Pie
             break;
         }
         Scanned* const value = out + count;
-        const bool converts = count != usable;
+        // Every conversion before this one was of its kind in `kinds`.
+        const bool converts = count < kinds.size() && kinds[count] == piece->conversion;
         switch (piece->op) {
             case Op::kEnd:
                 break;
@@ -401,34 +393,31 @@ bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds
         const std::size_t length = piece->length;
         const std::size_t room = static_cast<std::size_t>(end - p);
         const char* const literal = literals + piece->offset;
-        if (room >= 8 && length <= 8) {
-            std::uint64_t have;
-            std::uint64_t want;
-            std::memcpy(&have, p, 8);
-            std::memcpy(&want, literal, 8);
-            if (((have ^ want) & piece->headMask) != 0) {
+        if (length != 0) {
+            // Runs of up to eight characters are compared in one word, masked to the run.
+            if (room >= 8 && length <= 8) {
+                std::uint64_t have;
+                std::uint64_t want;
+                std::memcpy(&have, p, 8);
+                std::memcpy(&want, literal, 8);
+                if (((have ^ want) & piece->headMask) != 0) {
+                    break;
+                }
+            } else if (room < length || !SameBytes(p, literal, length)) {
                 break;
             }
-        } else if (room < length || !SameBytes(p, literal, length)) {
-            break;
         }
         p += length;
         literalRead = true;
+        // Only conversions the caller takes; white space before a value is the general
+        // reading's.
         const Op op = piece->op;
-        if (op == Op::kEnd && p == end) {
-            made = count;
-            return count == kinds.size();
-        }
-        // A conversion the caller does not take, or white space before the value, is the
-        // general reading's.
-        if (p == end || IsSpace(*p) || count == kinds.size() || kinds[count] != piece->conversion) {
-            break;
-        }
-        Scanned& value = out[count];
+        const char kind = count != kinds.size() ? kinds[count] : '\0';
+        Scanned* const value = out + count;
         if (op == Op::kInteger) {
             // Nine digits at most: a longer number saturates, which is the general reading's.
-            unsigned number = static_cast<unsigned char>(*p) - unsigned{'0'};
-            if (number > 9) {
+            unsigned number = p != end ? static_cast<unsigned char>(*p) - unsigned{'0'} : 10;
+            if (kind != 'd' || number > 9) {
                 break;
             }
             const char* q = p + 1;
@@ -439,24 +428,34 @@ bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds
             if (q - p > 9) {
                 break;
             }
-            value.number = static_cast<int>(number);
-            value.minus = false;
+            value->number = static_cast<int>(number);
+            value->minus = false;
             p = q;
         } else if (op == Op::kText) {
+            if (kind != 's' || p == end || IsSpace(*p)) {
+                break;
+            }
             const std::size_t left = static_cast<std::size_t>(end - p);
             const char* const stop = left > kTokenCapacity ? p + kTokenCapacity + 1 : end;
-            const char* q = p;
+            const char* q = p + 1;
             while (q != stop && !IsSpace(*q)) {
                 ++q;
             }
-            value.token = std::string_view(p, static_cast<std::size_t>(q - p));
-            if (value.token.size() > kTokenCapacity) {
+            if (static_cast<std::size_t>(q - p) > kTokenCapacity) {
                 break;
             }
+            value->token = std::string_view(p, static_cast<std::size_t>(q - p));
             p = q;
         } else if (op == Op::kCharacter) {
-            value.character = *p++;
+            if (kind != 'c' || p == end || IsSpace(*p)) {
+                break;
+            }
+            value->character = *p++;
         } else {
+            if (op == Op::kEnd && p == end) {
+                made = count;
+                return count == kinds.size();
+            }
             break;
         }
         literalRead = false;
