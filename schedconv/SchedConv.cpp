@@ -318,6 +318,11 @@ inline std::size_t FindDelimiter(std::string_view text, std::string_view delimit
                          : std::string_view::npos;
 }
 
+// Whether the texts are the same, byte by byte.
+bool Same(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && schedconv::text::SameBytes(a.data(), b.data(), a.size());
+}
+
 }  // namespace
 
 // A check of the parser: reports from this line and gives up when the condition fails. Keep
@@ -350,7 +355,7 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     using schedconv::text::Scan;
 
     // The text exactly as passed, untrimmed.
-    const bool notInvalidText = rest != texts.invalidSchedule;
+    const bool notInvalidText = !Same(rest, texts.invalidSchedule);
     SCHEDCONV_REQUIRE(notInvalidText, scInvalidTextCheck, rest);
 
     std::size_t at = FindDelimiter(rest, delimiter);
@@ -383,7 +388,7 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     rest.remove_prefix(at + delimiter.size());
 
     const bool range = Scan(texts.dayRange, field, "ss", v, made);
-    if (!range && field == texts.allWeek) {
+    if (!range && Same(field, texts.allWeek)) {
         m_StartDay = scMonday;
         m_EndDay = scSunday;
     } else {
@@ -427,13 +432,13 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
         m_EndMin =
             rules::Saturate(std::int64_t{v[2].number} * rules::kMinutesPerHour + v[3].number);
     } else {
-        SCHEDCONV_REQUIRE(field == texts.allDay, scWindowCheck, field);
+        SCHEDCONV_REQUIRE(Same(field, texts.allDay), scWindowCheck, field);
         m_StartMin = 0;
         m_EndMin = rules::kMaxMinute;
     }
 
     if (m_GMT_Time) {
-        if (gmtField == texts.gmt) {
+        if (Same(gmtField, texts.gmt)) {
             m_GMT_Min = 0;
         } else {
             const bool offset = Scan(texts.gmtOffsetIn, gmtField, "cdd", v, made);
