@@ -155,7 +155,7 @@ bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRea
             Scanned* out, std::size_t& made) noexcept;
 
 // Reading works on one cursor, which stays in registers only when its helpers are inlined;
-// Scan is inlined where it is called, so that the caller's `kinds` is known there.
+// Scan is inlined where it is called, as a call costs as much as reading a short field.
 #if defined(__GNUC__)
 #define SCHEDCONV_INLINE inline __attribute__((always_inline))
 #else
@@ -202,13 +202,11 @@ SCHEDCONV_INLINE bool Scan(const Pattern& pattern, std::string_view field, std::
     bool literalRead = false;
     // Reading's one shortcut, since most fields come as the renderer writes them: read exactly,
     // they need no white-space or sentinel rules. Where it stops, the general reading goes on.
-    // Every pattern ends in Op::kEnd or Op::kCut, where it stops.
-    for (;; ++piece) {
+    for (;; ++piece) {  // up to the pattern's last piece, Op::kEnd or Op::kCut
         const std::size_t length = piece->length;
         const std::size_t room = static_cast<std::size_t>(end - p);
         const char* const literal = literals + piece->offset;
         if (length != 0) {
-            // Runs of up to eight characters are compared in one word, masked to the run.
             if (room >= 8 && length <= 8) {
                 std::uint64_t have;
                 std::uint64_t want;
