@@ -26,8 +26,7 @@ constexpr std::size_t kTokenCapacity = 1024;
 
 // White space as the "C" locale has it: blank, \t, \n, \v, \f, \r.
 constexpr bool IsSpace(char c) {
-    const auto code = static_cast<unsigned char>(c);
-    return code <= ' ' && ((std::uint64_t{0x100003E00} >> code) & 1) != 0;
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // The text without white space at either end.
@@ -232,12 +231,13 @@ SCHEDCONV_INLINE bool Scan(const Pattern& pattern, std::string_view field, std::
             if (kind != 'd' || number > 9) {
                 break;
             }
+            const char* const stop = end - p > 9 ? p + 9 : end;
             const char* q = p + 1;
             for (unsigned digit;
-                 q != end && (digit = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9; ++q) {
+                 q != stop && (digit = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9; ++q) {
                 number = number * 10 + digit;
             }
-            if (q - p > 9) {
+            if (q != end && static_cast<unsigned char>(*q) - unsigned{'0'} <= 9) {
                 break;
             }
             value->number = static_cast<int>(number);
