@@ -25,8 +25,10 @@ namespace schedconv::text {
 constexpr std::size_t kTokenCapacity = 1024;
 
 // White space as the "C" locale has it: blank, \t, \n, \v, \f, \r.
+// Without a branch, so that a loop over a text keeps one branch a character.
 constexpr bool IsSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    const unsigned code = static_cast<unsigned char>(c);
+    return ((std::uint64_t{0x100003E00} >> (code & 63)) & (code <= ' ' ? 1 : 0)) != 0;
 }
 
 // The text without white space at either end.
