@@ -282,8 +282,6 @@ bool Pattern::Prepare(std::string_view text) noexcept {
     return false;
 }
 
-namespace {}  // namespace
-
 bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRead,
             std::string_view field, std::size_t pos, std::size_t count, std::string_view kinds,
             Scanned* out, std::size_t& made) noexcept {
