@@ -89,18 +89,20 @@ std::size_t CataloguePatterns::FindDay(std::string_view token) const noexcept {
     }
     const char* const list = dayList.data();
     const char* const name = token.data();
-    for (std::size_t at = firstPlace[static_cast<unsigned char>(name[0])]; at <= dayList.size() - n;
-         ++at) {
-        if (list[at] != name[0]) {
-            continue;
+    const std::size_t last = dayList.size() - n;
+    for (std::size_t at = firstPlace[static_cast<unsigned char>(name[0])]; at <= last;) {
+        if (list[at] == name[0]) {
+            std::size_t i = 1;
+            while (i < n && list[at + i] == name[i]) {
+                ++i;
+            }
+            if (i == n) {
+                return at / dayNameWidth + 1;
+            }
         }
-        std::size_t i = 1;
-        while (i < n && list[at + i] == name[i]) {
-            ++i;
-        }
-        if (i == n) {
-            return at / dayNameWidth + 1;
-        }
+        do {
+            ++at;
+        } while (at <= last && list[at] != name[0]);
     }
     return 0;
 }

@@ -313,13 +313,19 @@ int Refuse(CSchedConvParseResult& result, scParseCheck check, const char* base,
 }
 
 // Where `delimiter` first occurs in `text`, or npos.
-std::size_t FindDelimiter(std::string_view text, std::string_view delimiter) {
-    if (delimiter.size() != 1 || text.empty()) {
+inline std::size_t FindDelimiter(std::string_view text, std::string_view delimiter) {
+    if (delimiter.size() != 1) {
         return text.find(delimiter);
     }
-    const void* const at = std::memchr(text.data(), delimiter.front(), text.size());
+    const void* const at =
+        text.empty() ? nullptr : std::memchr(text.data(), delimiter.front(), text.size());
     return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data())
                          : std::string_view::npos;
+}
+
+// Whether the texts are the same, byte by byte.
+bool Same(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && schedconv::text::SameBytes(a.data(), b.data(), a.size());
 }
 
 }  // namespace
@@ -354,7 +360,7 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     using schedconv::text::Scan;
 
     // The text exactly as passed, untrimmed.
-    const bool notInvalidText = rest != texts.invalidSchedule;
+    const bool notInvalidText = !Same(rest, texts.invalidSchedule);
     SCHEDCONV_REQUIRE(notInvalidText, scInvalidTextCheck, rest);
 
     std::size_t at = FindDelimiter(rest, delimiter);
@@ -387,7 +393,7 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     rest.remove_prefix(at + delimiter.size());
 
     const bool range = Scan(texts.dayRange, field, "ss", v, made);
-    if (!range && field == texts.allWeek) {
+    if (!range && Same(field, texts.allWeek)) {
         m_StartDay = scMonday;
         m_EndDay = scSunday;
     } else {
@@ -406,7 +412,7 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
         const std::size_t startDay = texts.FindDay(startToken);
         SCHEDCONV_REQUIRE(startDay != 0, scStartDayCheck, startToken);
         m_StartDay = static_cast<scWeekDay>(startDay);
-        const std::size_t endDay = texts.FindDay(endToken);
+        const std::size_t endDay = range ? texts.FindDay(endToken) : startDay;
         SCHEDCONV_REQUIRE(endDay != 0, scEndDayCheck, endToken);
         m_EndDay = static_cast<scWeekDay>(endDay);
     }
@@ -431,13 +437,13 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
         m_EndMin =
             rules::Saturate(std::int64_t{v[2].number} * rules::kMinutesPerHour + v[3].number);
     } else {
-        SCHEDCONV_REQUIRE(field == texts.allDay, scWindowCheck, field);
+        SCHEDCONV_REQUIRE(Same(field, texts.allDay), scWindowCheck, field);
         m_StartMin = 0;
         m_EndMin = rules::kMaxMinute;
     }
 
     if (m_GMT_Time) {
-        if (gmtField == texts.gmt) {
+        if (Same(gmtField, texts.gmt)) {
             m_GMT_Min = 0;
         } else {
             const bool offset = Scan(texts.gmtOffsetIn, gmtField, "cdd", v, made);

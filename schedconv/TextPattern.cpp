@@ -4,13 +4,6 @@
 #include <climits>
 #include <cstring>
 
-// The reading helpers share one cursor, which stays in registers only when they are inlined.
-#if defined(__GNUC__)
-#define SCHEDCONV_INLINE inline __attribute__((always_inline))
-#else
-#define SCHEDCONV_INLINE inline
-#endif
-
 namespace schedconv::text {
 namespace {
 
@@ -53,32 +46,6 @@ struct Input {
         }
     }
 };
-
-// Schedule texts are made of pieces of a few bytes: for those, fixed-size moves beat a call.
-SCHEDCONV_INLINE bool SameBytes(const char* a, const char* b, std::size_t n) {
-    std::uint64_t x[2];
-    std::uint64_t y[2];
-    std::uint32_t u[2];
-    std::uint32_t v[2];
-    if (n >= 8 && n <= 16) {
-        std::memcpy(&x[0], a, 8);
-        std::memcpy(&x[1], a + n - 8, 8);
-        std::memcpy(&y[0], b, 8);
-        std::memcpy(&y[1], b + n - 8, 8);
-        return x[0] == y[0] && x[1] == y[1];
-    }
-    if (n >= 4 && n < 8) {
-        std::memcpy(&u[0], a, 4);
-        std::memcpy(&u[1], a + n - 4, 4);
-        std::memcpy(&v[0], b, 4);
-        std::memcpy(&v[1], b + n - 4, 4);
-        return u[0] == v[0] && u[1] == v[1];
-    }
-    if (n < 4) {
-        return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
-    }
-    return std::memcmp(a, b, n) == 0;
-}
 
 SCHEDCONV_INLINE bool MatchLiteral(Input& in, const char* literal, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
@@ -312,13 +279,11 @@ bool Pattern::Prepare(std::string_view text) noexcept {
     return false;
 }
 
-namespace {
-
-// The general reading, from `piece` on; its run already matched when `literalRead`.
-bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRead, Input in,
-            std::size_t count, std::size_t usable, std::size_t wanted, Scanned* out,
-            std::size_t& made) noexcept {
+bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRead,
+            std::string_view field, std::size_t pos, std::size_t count, std::string_view kinds,
+            Scanned* out, std::size_t& made) noexcept {
     using Op = Pattern::Op;
+    Input in{field.data(), field.size(), pos};
     if (literalRead && piece->blankEnd) {
         in.SkipSpace();
     }
@@ -330,7 +295,8 @@ bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRea
             break;
         }
         Scanned* const value = out + count;
-        const bool converts = count != usable;
+        // Every conversion before this one was of its kind in `kinds`.
+        const bool converts = count < kinds.size() && kinds[count] == piece->conversion;
         switch (piece->op) {
             case Op::kEnd:
                 break;
@@ -363,96 +329,13 @@ bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRea
         count += piece->op != Op::kPercent ? 1 : 0;
     }
     made = count;
-    if (!matched || count != wanted) {
+    if (!matched || count != kinds.size()) {
         return false;
     }
     // At the field's end the sentinel " 0" follows, which " %d" reads.
     int sentinel = 0;
     bool minus = false;
     return in.pos == in.size || ReadInteger(in, sentinel, minus);
-}
-
-}  // namespace
-
-bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds, Scanned* out,
-          std::size_t& made) noexcept {
-    using Op = Pattern::Op;
-    // The conversions read: as many as the pattern's leading ones that are of `kinds`.
-    const std::string_view own = pattern.Kinds();
-    const std::size_t both = std::min(own.size(), kinds.size());
-    std::size_t usable = 0;
-    while (usable < both && own[usable] == kinds[usable]) {
-        ++usable;
-    }
-    std::size_t count = 0;
-    const Pattern::Piece* piece = pattern.begin();
-    const char* p = field.data();
-    const char* const end = p + field.size();
-    bool literalRead = false;
-    // Reading's one shortcut, since most fields come as the renderer writes them: read exactly,
-    // they need no white-space or sentinel rules. Where it stops, the general reading goes on.
-    const Pattern::Piece* const last = pattern.end();
-    for (; piece != last; ++piece, literalRead = false) {
-        const std::size_t length = piece->length;
-        const std::size_t room = static_cast<std::size_t>(end - p);
-        const char* const literal = pattern.Literals() + piece->offset;
-        if (room >= 8 && length <= 8) {
-            std::uint64_t have;
-            std::uint64_t want;
-            std::memcpy(&have, p, 8);
-            std::memcpy(&want, literal, 8);
-            if (((have ^ want) & piece->headMask) != 0) {
-                break;
-            }
-        } else if (room < length || !SameBytes(p, literal, length)) {
-            break;
-        }
-        p += length;
-        literalRead = true;
-        const bool open = p != end && !IsSpace(*p);
-        if (piece->op == Op::kEnd && p == end) {
-            made = count;
-            return count == kinds.size();
-        }
-        if (!open || count == usable) {
-            break;
-        }
-        Scanned& value = out[count];
-        if (piece->op == Op::kInteger && IsDigit(*p)) {
-            const char* const stop = end - p > 9 ? p + 9 : end;
-            const char* q = p;
-            int number = 0;
-            do {
-                number = number * 10 + (*q++ - '0');
-            } while (q != stop && IsDigit(*q));
-            if (q != end && IsDigit(*q)) {
-                break;
-            }
-            value.number = number;
-            value.minus = false;
-            p = q;
-        } else if (piece->op == Op::kText) {
-            const std::size_t room = static_cast<std::size_t>(end - p);
-            const char* const stop = room > kTokenCapacity ? p + kTokenCapacity + 1 : end;
-            const char* q = p;
-            while (q != stop && !IsSpace(*q)) {
-                ++q;
-            }
-            value.token = std::string_view(p, static_cast<std::size_t>(q - p));
-            if (value.token.size() > kTokenCapacity) {
-                break;
-            }
-            p = q;
-        } else if (piece->op == Op::kCharacter) {
-            value.character = *p++;
-        } else {
-            break;
-        }
-        ++count;
-    }
-    return ReadOn(pattern, piece, literalRead,
-                  Input{field.data(), field.size(), static_cast<std::size_t>(p - field.data())},
-                  count, usable, kinds.size(), out, made);
 }
 
 namespace {

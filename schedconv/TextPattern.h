@@ -25,21 +25,23 @@ namespace schedconv::text {
 constexpr std::size_t kTokenCapacity = 1024;
 
 // White space as the "C" locale has it: blank, \t, \n, \v, \f, \r.
+// Without a branch, so that a loop over a text keeps one branch a character.
 constexpr bool IsSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    const unsigned code = static_cast<unsigned char>(c);
+    return ((std::uint64_t{0x100003E00} >> (code & 63)) & (code <= ' ' ? 1 : 0)) != 0;
 }
 
 // The text without white space at either end.
 inline std::string_view Trim(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsSpace(text[begin])) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin != end && IsSpace(*begin)) {
         ++begin;
     }
-    while (end > begin && IsSpace(text[end - 1])) {
+    while (end != begin && IsSpace(end[-1])) {
         --end;
     }
-    return text.substr(begin, end - begin);
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
 // Schedule texts are made of pieces of a few bytes: for those, fixed-size moves beat a call.
@@ -153,11 +155,135 @@ struct Scanned {
     std::string_view token;  // "%s": a view into the field
 };
 
+// The general reading, where Scan's shortcut stops: from `piece` on, at `pos` of the field,
+// after `count` conversions; the piece's run already matched when `literalRead`.
+bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRead,
+            std::string_view field, std::size_t pos, std::size_t count, std::string_view kinds,
+            Scanned* out, std::size_t& made) noexcept;
+
+// Reading works on one cursor, which stays in registers only when its helpers are inlined;
+// Scan is inlined where it is called, as a call costs as much as reading a short field.
+#if defined(__GNUC__)
+#define SCHEDCONV_INLINE inline __attribute__((always_inline))
+#else
+#define SCHEDCONV_INLINE inline
+#endif
+
+// Whether `n` bytes at `a` and at `b` are the same, compared as CopyBytes moves them.
+SCHEDCONV_INLINE bool SameBytes(const char* a, const char* b, std::size_t n) {
+    std::uint64_t x[2];
+    std::uint64_t y[2];
+    std::uint32_t u[2];
+    std::uint32_t v[2];
+    if (n >= 8 && n <= 16) {
+        std::memcpy(&x[0], a, 8);
+        std::memcpy(&x[1], a + n - 8, 8);
+        std::memcpy(&y[0], b, 8);
+        std::memcpy(&y[1], b + n - 8, 8);
+        return x[0] == y[0] && x[1] == y[1];
+    }
+    if (n >= 4 && n < 8) {
+        std::memcpy(&u[0], a, 4);
+        std::memcpy(&u[1], a + n - 4, 4);
+        std::memcpy(&v[0], b, 4);
+        std::memcpy(&v[1], b + n - 4, 4);
+        return u[0] == v[0] && u[1] == v[1];
+    }
+    if (n < 4) {
+        return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+    }
+    return std::memcmp(a, b, n) == 0;
+}
+
 // Reads `field` followed by " 0" with the pattern followed by " %d", as sscanf would: true when
 // the pattern's conversions, which must be of `kinds` ("d", "s" or "c" each) in order, and the
 // trailing number were all read. `made` counts the conversions read into `out`, on failure too.
-bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds, Scanned* out,
-          std::size_t& made) noexcept;
+SCHEDCONV_INLINE bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds,
+                           Scanned* out, std::size_t& made) noexcept {
+    using Op = Pattern::Op;
+    std::size_t count = 0;
+    const Pattern::Piece* piece = pattern.begin();
+    const char* const literals = pattern.Literals();
+    const char* p = field.data();
+    const char* const end = p + field.size();
+    bool literalRead = false;
+    // Reading's one shortcut, since most fields come as the renderer writes them: read exactly,
+    // they need no white-space or sentinel rules. Where it stops, the general reading goes on.
+    for (;; ++piece) {  // up to the pattern's last piece, Op::kEnd or Op::kCut
+        const std::size_t length = piece->length;
+        const std::size_t room = static_cast<std::size_t>(end - p);
+        const char* const literal = literals + piece->offset;
+        if (length != 0) {
+            if (room >= 8 && length <= 8) {
+                std::uint64_t have;
+                std::uint64_t want;
+                std::memcpy(&have, p, 8);
+                std::memcpy(&want, literal, 8);
+                if (((have ^ want) & piece->headMask) != 0) {
+                    break;
+                }
+            } else if (room < length || !SameBytes(p, literal, length)) {
+                break;
+            }
+        }
+        p += length;
+        literalRead = true;
+        // Only conversions the caller takes; white space before a value is the general
+        // reading's.
+        const Op op = piece->op;
+        const char kind = count != kinds.size() ? kinds[count] : '\0';
+        Scanned* const value = out + count;
+        if (op == Op::kInteger) {
+            // Nine digits at most: a longer number saturates, which is the general reading's.
+            unsigned number = p != end ? static_cast<unsigned char>(*p) - unsigned{'0'} : 10;
+            if (kind != 'd' || number > 9) {
+                break;
+            }
+            const char* const stop = end - p > 9 ? p + 9 : end;
+            const char* q = p + 1;
+            for (unsigned digit;
+                 q != stop && (digit = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9; ++q) {
+                number = number * 10 + digit;
+            }
+            if (q != end && static_cast<unsigned char>(*q) - unsigned{'0'} <= 9) {
+                break;
+            }
+            value->number = static_cast<int>(number);
+            value->minus = false;
+            p = q;
+        } else if (op == Op::kText) {
+            if (kind != 's' || p == end || IsSpace(*p)) {
+                break;
+            }
+            const std::size_t left = static_cast<std::size_t>(end - p);
+            const char* const stop = left > kTokenCapacity ? p + kTokenCapacity + 1 : end;
+            const char* q = p + 1;
+            while (q != stop && !IsSpace(*q)) {
+                ++q;
+            }
+            if (static_cast<std::size_t>(q - p) > kTokenCapacity) {
+                break;
+            }
+            value->token = std::string_view(p, static_cast<std::size_t>(q - p));
+            p = q;
+        } else if (op == Op::kCharacter) {
+            if (kind != 'c' || p == end || IsSpace(*p)) {
+                break;
+            }
+            value->character = *p++;
+        } else {
+            if (op == Op::kEnd && p == end) {
+                made = count;
+                return count == kinds.size();
+            }
+            break;
+        }
+        literalRead = false;
+        ++count;
+    }
+    return ReadOn(pattern, piece, literalRead, field, static_cast<std::size_t>(p - field.data()),
+                  count, kinds, out, made);
+}
 
 // One argument of a conversion being written.
 struct Arg {
