@@ -44,28 +44,26 @@ inline std::string_view Trim(std::string_view text) {
     return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
+// Copies n bytes, from sizeof(T) to twice that, as two moves of T that may overlap.
+template <typename T>
+inline void CopyEnds(char* to, const char* from, std::size_t n) {
+    T x[2];
+    std::memcpy(&x[0], from, sizeof(T));
+    std::memcpy(&x[1], from + n - sizeof(T), sizeof(T));
+    std::memcpy(to, &x[0], sizeof(T));
+    std::memcpy(to + n - sizeof(T), &x[1], sizeof(T));
+}
+
 // Schedule texts are made of pieces of a few bytes: for those, fixed-size moves beat a call.
 inline void CopyBytes(char* to, const char* from, std::size_t n) {
     if (n > 16) {
         std::memcpy(to, from, n);
     } else if (n >= 8) {
-        std::uint64_t x[2];
-        std::memcpy(&x[0], from, 8);
-        std::memcpy(&x[1], from + n - 8, 8);
-        std::memcpy(to, &x[0], 8);
-        std::memcpy(to + n - 8, &x[1], 8);
+        CopyEnds<std::uint64_t>(to, from, n);
     } else if (n >= 4) {
-        std::uint32_t x[2];
-        std::memcpy(&x[0], from, 4);
-        std::memcpy(&x[1], from + n - 4, 4);
-        std::memcpy(to, &x[0], 4);
-        std::memcpy(to + n - 4, &x[1], 4);
+        CopyEnds<std::uint32_t>(to, from, n);
     } else if (n >= 2) {
-        std::uint16_t x[2];
-        std::memcpy(&x[0], from, 2);
-        std::memcpy(&x[1], from + n - 2, 2);
-        std::memcpy(to, &x[0], 2);
-        std::memcpy(to + n - 2, &x[1], 2);
+        CopyEnds<std::uint16_t>(to, from, n);
     } else if (n == 1) {
         *to = *from;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -234,7 +235,8 @@ std::string CopyZone(const char* zone, const std::string& to) {
 // A zone file named in TZ, replaced: the C library reads such a file again only when TZ
 // changes, and the answer is at every moment what a fresh query gives.
 TEST_F(ZoneSettingChange, AReplacedZoneFileIsReadAsAFreshQueryReadsIt) {
-    const std::string path = ::testing::TempDir() + "schedconv_zone";
+    const std::string path =
+        ::testing::TempDir() + "schedconv_zone_" + std::to_string(std::random_device{}());
     ASSERT_EQ(CopyZone("Asia/Kolkata", path), path);
     SetZone((":" + path).c_str());
     EXPECT_EQ(CSchedConv().GetLocalBias(), -330);

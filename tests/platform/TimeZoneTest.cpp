@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -132,7 +133,9 @@ TEST_F(RememberedZone, AChangeIsSeenAtTheFirstCallOfItsSecond) {
 }
 
 TEST_F(RememberedZone, AChangedZoneFileIsSeenWithinASecond) {
-    g_zoneFile = ::testing::TempDir() + "remembered_zone_bias";
+    // A name of its own, so that test runs at the same time do not share the file.
+    g_zoneFile =
+        ::testing::TempDir() + "remembered_zone_bias_" + std::to_string(std::random_device{}());
     WriteZoneFile(-330);
     ReplaceTimeZoneQuery(FileQuery);
     EXPECT_EQ(CSchedConv().GetLocalBias(), -330);
