@@ -44,14 +44,31 @@ inline std::string_view Trim(std::string_view text) {
     return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
-// Copies n bytes, from sizeof(T) to twice that, as two moves of T that may overlap.
+// The first and the last sizeof(T) of n bytes, n from sizeof(T) to twice that: together,
+// perhaps overlapping, they hold all n.
+template <typename T>
+struct Ends {
+    T first;
+    T last;
+};
+template <typename T>
+inline Ends<T> LoadEnds(const char* from, std::size_t n) {
+    Ends<T> ends;
+    std::memcpy(&ends.first, from, sizeof(T));
+    std::memcpy(&ends.last, from + n - sizeof(T), sizeof(T));
+    return ends;
+}
 template <typename T>
 inline void CopyEnds(char* to, const char* from, std::size_t n) {
-    T x[2];
-    std::memcpy(&x[0], from, sizeof(T));
-    std::memcpy(&x[1], from + n - sizeof(T), sizeof(T));
-    std::memcpy(to, &x[0], sizeof(T));
-    std::memcpy(to + n - sizeof(T), &x[1], sizeof(T));
+    const Ends<T> ends = LoadEnds<T>(from, n);
+    std::memcpy(to, &ends.first, sizeof(T));
+    std::memcpy(to + n - sizeof(T), &ends.last, sizeof(T));
+}
+template <typename T>
+inline bool SameEnds(const char* a, const char* b, std::size_t n) {
+    const Ends<T> x = LoadEnds<T>(a, n);
+    const Ends<T> y = LoadEnds<T>(b, n);
+    return x.first == y.first && x.last == y.last;
 }
 
 // Schedule texts are made of pieces of a few bytes: for those, fixed-size moves beat a call.
@@ -169,28 +186,19 @@ bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRea
 
 // Whether `n` bytes at `a` and at `b` are the same, compared as CopyBytes moves them.
 SCHEDCONV_INLINE bool SameBytes(const char* a, const char* b, std::size_t n) {
-    std::uint64_t x[2];
-    std::uint64_t y[2];
-    std::uint32_t u[2];
-    std::uint32_t v[2];
-    if (n >= 8 && n <= 16) {
-        std::memcpy(&x[0], a, 8);
-        std::memcpy(&x[1], a + n - 8, 8);
-        std::memcpy(&y[0], b, 8);
-        std::memcpy(&y[1], b + n - 8, 8);
-        return x[0] == y[0] && x[1] == y[1];
+    if (n > 16) {
+        return std::memcmp(a, b, n) == 0;
     }
-    if (n >= 4 && n < 8) {
-        std::memcpy(&u[0], a, 4);
-        std::memcpy(&u[1], a + n - 4, 4);
-        std::memcpy(&v[0], b, 4);
-        std::memcpy(&v[1], b + n - 4, 4);
-        return u[0] == v[0] && u[1] == v[1];
+    if (n >= 8) {
+        return SameEnds<std::uint64_t>(a, b, n);
     }
-    if (n < 4) {
-        return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+    if (n >= 4) {
+        return SameEnds<std::uint32_t>(a, b, n);
     }
-    return std::memcmp(a, b, n) == 0;
+    if (n >= 2) {
+        return SameEnds<std::uint16_t>(a, b, n);
+    }
+    return n == 0 || *a == *b;
 }
 
 // Reads `field` followed by " 0" with the pattern followed by " %d", as sscanf would: true when
