@@ -11,8 +11,8 @@ using catalogue::LoadText;
 
 namespace {
 
-// The width all day names share, or 0.
-std::size_t DayNameWidth() {
+// The length all day names share, or 0.
+std::size_t SharedDayNameLength() {
     const std::size_t width = LoadText(IDS_DAY_BASE + 1).size();
     for (unsigned day = 2; day <= 7; ++day) {
         if (LoadText(IDS_DAY_BASE + day).size() != width) {
@@ -45,7 +45,7 @@ CataloguePatterns::CataloguePatterns() noexcept
       freqHours(LoadText(IDS_FREQ_HOURS)),
       freqHoursMinutes(LoadText(IDS_FREQ_HOURS_MINUTES)),
       freqHoursMinutesIn(LoadText(IDS_FREQ_HOURS_MINUTES_IN)),
-      dayRange(LoadText(IDS_DAY_RANGE), DayNameWidth()),
+      dayRange(LoadText(IDS_DAY_RANGE), SharedDayNameLength()),
       singleDayIn(LoadText(IDS_SINGLE_DAY_IN)),
       timeRange(LoadText(IDS_TIME_RANGE)),
       timeRangeIn(LoadText(IDS_TIME_RANGE_IN)),

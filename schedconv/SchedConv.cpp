@@ -8,6 +8,7 @@
 #include "module/Module.h"
 #include "platform/TimeZone.h"
 #include "schedconv/CataloguePatterns.h"
+#include "schedconv/FloorDivision.h"
 #include "schedconv/RecordRules.h"
 #include "schedconv/TextPattern.h"
 
@@ -144,12 +145,8 @@ int CSchedConv::GetLocalBias() const {
 void CSchedConv::TranslateTime(scWeekDay schedDay, int schedMin, scWeekDay& localDay,
                                int& localMin) const {
     const std::int64_t minute = std::int64_t{schedMin} - m_GMT_Min - m_LocalBias;
-    std::int64_t days = minute / rules::kMinutesPerDay;
-    std::int64_t rest = minute % rules::kMinutesPerDay;
-    if (rest < 0) {
-        rest += rules::kMinutesPerDay;
-        --days;
-    }
+    const std::int64_t days = schedconv::FloorDiv(minute, rules::kMinutesPerDay);
+    const std::int64_t rest = schedconv::FloorMod(minute, rules::kMinutesPerDay);
     const std::int64_t day = std::int64_t{schedDay} + days;
     // Reduced with a remainder that takes the dividend's sign, as the week reduction is
     // defined: a day count below -6 stays below 1.
