@@ -6,18 +6,6 @@
 
 namespace schedconv::platform {
 
-// setenv and putenv replace TZ's entry where it stands or put a new one at the end (the array
-// perhaps moved or grown in place), and unsetenv moves the later entries down: so while the
-// entries up to TZ's first one are those seen, TZ's value is; without TZ, an unsetenv of
-// another variable and a variable set again can bring back the length and the last entries
-// around a new TZ, so all entries and the closing null pointer are compared. Compared in
-// order, an array that shrank in place differs at its null pointer before its end is passed.
-// A string given to putenv may change in place, so TZ's text is compared too.
-bool TZWatch::Refresh() {
-    Take();
-    return true;
-}
-
 // TZ's entry is beyond the entries kept, or TZ is unset in a larger environment.
 bool TZWatch::Searched() const {
     const char* const value = std::getenv("TZ");
@@ -25,6 +13,13 @@ bool TZWatch::Searched() const {
                             : m_Value != nullptr && std::strcmp(value, m_Text) == 0;
 }
 
+// setenv and putenv replace TZ's entry where it stands or put a new one at the end (the array
+// perhaps moved or grown in place), and unsetenv moves the later entries down: so while the
+// entries up to TZ's first one are those seen, TZ's value is; without TZ, an unsetenv of
+// another variable and a variable set again can bring back the length and the last entries
+// around a new TZ, so all entries and the closing null pointer are compared. Compared in
+// order, an array that shrank in place differs at its null pointer before its end is passed.
+// A string given to putenv may change in place, so TZ's text is compared too.
 // A value too long to be kept leaves nothing seen, so the next call says changed again.
 void TZWatch::Take() {
     m_Mode = kNothingSeen;

@@ -28,7 +28,6 @@ public:
 
 private:
     bool Searched() const;
-    bool Refresh();
     void Take();
 
     static constexpr std::size_t kMaxEntries = 128;
@@ -71,7 +70,11 @@ inline bool TZWatch::Holds() const {
 }
 
 inline bool TZWatch::Changed() {
-    return !Holds() && Refresh();
+    if (Holds()) {
+        return false;
+    }
+    Take();
+    return true;
 }
 
 #endif
