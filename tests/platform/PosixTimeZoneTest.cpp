@@ -78,6 +78,15 @@ ZoneInformation ZoneNameQuery() {
     return ZoneInformation{0, tz == nullptr ? -1 : static_cast<int>(std::strlen(tz)), 0, 0};
 }
 
+// Sets or removes the variables that make the environment larger than is compared by address.
+constexpr int kManyVariables = 300;
+void SetManyVariables(bool set) {
+    for (int i = 0; i < kManyVariables; ++i) {
+        const std::string name = "SCHEDCONV_TEST_" + std::to_string(i);
+        ASSERT_EQ(set ? setenv(name.c_str(), "1", 1) : unsetenv(name.c_str()), 0) << name;
+    }
+}
+
 class ZoneSettingChange : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -123,10 +132,7 @@ TEST_F(ZoneSettingChange, IsSeenAtTheNextCall) {
 // An environment of more variables than are compared by address: TZ is searched for, its
 // changes are seen at the next call, and the answer is still given once a second.
 TEST_F(ZoneSettingChange, IsSeenInALargeEnvironment) {
-    constexpr int kVariables = 300;
-    for (int i = 0; i < kVariables; ++i) {
-        ASSERT_EQ(setenv(("SCHEDCONV_TEST_" + std::to_string(i)).c_str(), "1", 1), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(SetManyVariables(true));
     schedconv::platform::ReplaceTimeZoneQuery(ZoneNameQuery);
     SetZone("AB");
     EXPECT_EQ(CSchedConv().GetLocalBias(), 2);
@@ -158,22 +164,17 @@ TEST_F(ZoneSettingChange, IsSeenInALargeEnvironment) {
     SetZone("<+0530>-5:30");
     ASSERT_TRUE(hourly.GetNextRun(600, next));
     EXPECT_EQ(next, 1800);
-    for (int i = 0; i < kVariables; ++i) {
-        ASSERT_EQ(unsetenv(("SCHEDCONV_TEST_" + std::to_string(i)).c_str()), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(SetManyVariables(false));
 }
 
 // TZ ahead of more variables than are compared by address: only the entries up to TZ's are,
 // so its changes and a variable removed before it are each seen at the next call.
 TEST_F(ZoneSettingChange, IsSeenAheadOfALargeEnvironment) {
-    constexpr int kVariables = 300;
     ASSERT_EQ(unsetenv("TZ"), 0);
     ASSERT_EQ(setenv("SCHEDCONV_TEST_BEFORE", "1", 1), 0);
     schedconv::platform::ReplaceTimeZoneQuery(ZoneNameQuery);
     SetZone("AB");
-    for (int i = 0; i < kVariables; ++i) {
-        ASSERT_EQ(setenv(("SCHEDCONV_TEST_" + std::to_string(i)).c_str(), "1", 1), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(SetManyVariables(true));
     EXPECT_EQ(CSchedConv().GetLocalBias(), 2);
     SetZone("ABC");
     EXPECT_EQ(CSchedConv().GetLocalBias(), 3);
@@ -187,9 +188,7 @@ TEST_F(ZoneSettingChange, IsSeenAheadOfALargeEnvironment) {
     EXPECT_EQ(CSchedConv().GetLocalBias(), 5);
     ASSERT_EQ(unsetenv("TZ"), 0);
     EXPECT_EQ(CSchedConv().GetLocalBias(), -1);
-    for (int i = 0; i < kVariables; ++i) {
-        ASSERT_EQ(unsetenv(("SCHEDCONV_TEST_" + std::to_string(i)).c_str()), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(SetManyVariables(false));
 }
 
 // A daylight-saving rule whose change falls two seconds from now: the bias changes at that
