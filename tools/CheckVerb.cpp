@@ -1,7 +1,8 @@
-// schedconv check [FILE|-] [--strict] [--json]
+// schedconv check [FILE|-]... [--strict] [--json]
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Diagnostics.h"
 #include "ExitStatus.h"
@@ -41,42 +42,61 @@ private:
     bool m_Json;
 };
 
-int RunCheck(const Arguments& arguments) {
-    const bool json = arguments.Has("--json");
-    const bool strict = arguments.Has("--strict");
-    InputFile input(arguments);
+struct Counts {
+    unsigned long long schedules = 0;
+    unsigned long long failed = 0;
+    unsigned long long warned = 0;
+};
+
+// "NAME: 3 schedule lines, all read, 1 not in canonical form"
+void PrintSummary(const std::string& name, const Counts& counts) {
+    const char* plural = counts.schedules == 1 ? "" : "s";
+    if (counts.failed == 0) {
+        std::printf("%s: %llu schedule line%s, all read", name.c_str(), counts.schedules, plural);
+    } else {
+        std::printf("%s: %llu of %llu schedule line%s failed", name.c_str(), counts.failed,
+                    counts.schedules, plural);
+    }
+    if (counts.warned > 0) {
+        std::printf(", %llu not in canonical form", counts.warned);
+    }
+    std::printf("\n");
+}
+
+// Checks one file; false when it cannot be read.
+bool CheckFile(const std::string& given, bool json, Counts& counts) {
+    InputFile input(given);
     if (!input.Open()) {
-        return kExitUsage;
+        return false;
     }
     const Findings findings(input, json);
-
     LineReader& reader = input.Lines();
     LineChecker checker;
     Line line;
     unsigned long long number = 0;
-    unsigned long long schedules = 0;
-    unsigned long long failed = 0;
-    unsigned long long warned = 0;
     while (reader.Next(line)) {
+        if (line.continued) {
+            continue;
+        }
         ++number;
         if (line.tooLong) {
-            ++schedules;
-            ++failed;
+            ++counts.schedules;
+            ++counts.failed;
             findings.Report(number, TooLongProblem(), nullptr);
         } else {
             const LineKind kind = checker.Check(line.text);
             if (kind == LineKind::kSkipped) {
                 continue;
             }
-            ++schedules;
+            ++counts.schedules;
             if (kind == LineKind::kCanonical) {
                 continue;
             }
             if (kind == LineKind::kNotCanonical) {
-                ++warned;
+                ++counts.warned;
                 findings.Report(number, checker.Problem(), &line.text, &checker.Canonical());
             } else {
-                ++failed;
+                ++counts.failed;
                 findings.Report(number, checker.Problem(), &line.text);
             }
         }
@@ -86,23 +106,43 @@ int RunCheck(const Arguments& arguments) {
         }
     }
     if (!input.Close()) {
+        return false;
+    }
+    if (!json) {
+        PrintSummary(input.Name(), counts);
+    }
+    return true;
+}
+
+int RunCheck(const Arguments& arguments) {
+    const bool json = arguments.Has("--json");
+    const bool strict = arguments.Has("--strict");
+    const std::vector<std::string> files = GivenFiles(arguments);
+    Counts total;
+    unsigned long long unread = 0;
+    for (const std::string& given : files) {
+        Counts counts;
+        if (!CheckFile(given, json, counts)) {
+            ++unread;
+        }
+        total.schedules += counts.schedules;
+        total.failed += counts.failed;
+        total.warned += counts.warned;
+        if (std::ferror(stdout) != 0) {
+            break;
+        }
+    }
+    if (!json && files.size() > 1) {
+        std::string name = std::to_string(files.size()) + " files";
+        if (unread > 0) {
+            name += " (" + std::to_string(unread) + " not read)";
+        }
+        PrintSummary("total over " + name, total);
+    }
+    if (unread > 0) {
         return kExitUsage;
     }
-    const bool fails = failed > 0 || (strict && warned > 0);
-    if (!json) {
-        const char* plural = schedules == 1 ? "" : "s";
-        if (failed == 0) {
-            std::printf("%s: %llu schedule line%s, all read", input.Name().c_str(), schedules,
-                        plural);
-        } else {
-            std::printf("%s: %llu of %llu schedule line%s failed", input.Name().c_str(), failed,
-                        schedules, plural);
-        }
-        if (warned > 0) {
-            std::printf(", %llu not in canonical form", warned);
-        }
-        std::printf("\n");
-    }
+    const bool fails = total.failed > 0 || (strict && total.warned > 0);
     return fails ? kExitBadInput : kExitSuccess;
 }
 
@@ -111,11 +151,11 @@ int RunCheck(const Arguments& arguments) {
 const Verb& CheckVerb() {
     static const Verb verb{
         "check",
-        "check a file of schedule texts, one per line",
-        "schedconv check [FILE|-] [--strict] [--json]",
-        "Reads one schedule text per line from FILE, or from standard input when FILE is -\n"
-        "or not given; blank lines and lines starting with # are skipped, and a CRLF line\n"
-        "end counts as a line end. Reports on standard output, as\n"
+        "check files of schedule texts, one per line",
+        "schedconv check [FILE|-]... [--strict] [--json]",
+        "Reads one schedule text per line from each FILE, or from standard input when FILE\n"
+        "is - or none is given; blank lines and lines starting with # are skipped, and a\n"
+        "CRLF line end counts as a line end. Reports on standard output, as\n"
         "FILE:LINE:COLUMN: SEVERITY: message (COLUMN counts bytes from 1) followed by the\n"
         "line and a caret under the part at fault:\n"
         "\n"
@@ -124,7 +164,8 @@ const Verb& CheckVerb() {
         "           as 08:61, read as 09:01); the message names the canonical text, which\n"
         "           'schedconv format' writes\n"
         "\n"
-        "then a summary. The file is read as a stream, so its size does not matter.\n"
+        "then a summary for each FILE and, for several, one over all of them. A file is read\n"
+        "as a stream, so its size does not matter.\n"
         "\n"
         "  --strict   warnings fail the check too\n"
         "  --json     print one JSON object per finding, one a line (JSON Lines), with\n"
@@ -132,8 +173,8 @@ const Verb& CheckVerb() {
         "             \"canonical\" (the canonical text, or null), and no summary\n"
         "\n"
         "Exit status: 0 when every line was read (warnings allowed without --strict), 1 when\n"
-        "any line failed, 2 when FILE cannot be read.\n",
-        OptionSpec{{}, {"--strict", "--json"}, 0, 1},
+        "any line failed, 2 when a FILE cannot be read.\n",
+        OptionSpec{{}, {"--strict", "--json"}, 0, static_cast<std::size_t>(-1)},
         RunCheck};
     return verb;
 }

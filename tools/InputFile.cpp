@@ -1,5 +1,7 @@
 #include "InputFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -9,9 +11,9 @@
 
 namespace schedconv::tool {
 
-InputFile::InputFile(const Arguments& arguments)
-    : m_FromStdin(arguments.positional.empty() || arguments.positional.front() == "-"),
-      m_Path(m_FromStdin ? std::string() : arguments.positional.front()),
+InputFile::InputFile(const std::string& given)
+    : m_FromStdin(given == "-"),
+      m_Path(m_FromStdin ? std::string() : given),
       m_Given(m_FromStdin ? "<stdin>" : m_Path),
       m_Name(Printable(m_Given)) {}
 
@@ -25,6 +27,12 @@ bool InputFile::Open() {
     m_Stream = m_FromStdin ? stdin : std::fopen(m_Path.c_str(), "rb");
     if (m_Stream == nullptr) {
         ReportError("cannot open " + QuotedPart(m_Path) + ": " + std::strerror(errno), "file");
+        return false;
+    }
+    struct stat status {};
+    if (!m_FromStdin && fstat(fileno(m_Stream), &status) == 0 &&
+        (status.st_mode & S_IFMT) == S_IFDIR) {
+        ReportError("cannot read " + QuotedPart(m_Path) + ": it is a directory", "file");
         return false;
     }
     return true;
@@ -47,6 +55,10 @@ bool InputFile::Close() {
         ReportError("cannot read " + m_Name, "file");
     }
     return !failed;
+}
+
+std::vector<std::string> GivenFiles(const Arguments& arguments) {
+    return arguments.positional.empty() ? std::vector<std::string>{"-"} : arguments.positional;
 }
 
 }  // namespace schedconv::tool

@@ -1,5 +1,5 @@
-// The file of schedule texts that `check` and `format` read: FILE, or standard input when
-// FILE is "-" or not given, read line by line in bounded memory.
+// A file of schedule texts that `check` and `format` read: FILE, or standard input when FILE
+// is "-", read line by line in bounded memory.
 #ifndef SCHEDCONV_TOOLS_INPUTFILE_H
 #define SCHEDCONV_TOOLS_INPUTFILE_H
 
@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "LineReader.h"
 #include "Options.h"
@@ -15,13 +16,14 @@ namespace schedconv::tool {
 
 class InputFile {
 public:
-    // FILE from the verb's positional arguments.
-    explicit InputFile(const Arguments& arguments);
+    // `given` is the path, or "-" for standard input.
+    explicit InputFile(const std::string& given);
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile();
 
-    // Opens the file; false, with the reason reported, when it cannot be opened.
+    // Opens the file; false, with the reason reported, when it cannot be opened or is a
+    // directory.
     bool Open();
     // After Open: the reader of its lines, made on the first call (see LineReader for
     // `beforeRead`). Lines longer than kMaxLineLength are too long.
@@ -42,6 +44,9 @@ private:
     std::FILE* m_Stream = nullptr;
     std::optional<LineReader> m_Reader;
 };
+
+// The files a verb was given, "-" (standard input) when none.
+std::vector<std::string> GivenFiles(const Arguments& arguments);
 
 }  // namespace schedconv::tool
 

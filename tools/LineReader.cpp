@@ -60,18 +60,28 @@ bool LineReader::Fill() {
     return false;
 }
 
-void LineReader::SkipLine() {
-    for (;;) {
+void LineReader::TakePiece(Line& line) {
+    char* const start = m_Buffer.get() + m_Start;
+    const std::size_t kept = m_End - m_Start;
+    const void* const found = std::memchr(start, '\n', kept);
+    std::size_t length = kept;
+    line.tooLong = true;
+    line.continued = m_InLongLine;
+    line.carriageReturn = false;
+    line.more = found == nullptr;
+    if (found != nullptr) {
+        length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+        m_Start += length + 1;
+        // A "\r" at the end of an earlier piece went out with it; the line end stays "\r\n".
+        line.carriageReturn = length > 0 && start[length - 1] == '\r';
+        if (line.carriageReturn) {
+            --length;
+        }
+    } else {
         m_Start = m_End;
-        if (!Fill()) {
-            return;
-        }
-        const void* const end = std::memchr(m_Buffer.get(), '\n', m_End);
-        if (end != nullptr) {
-            m_Start = static_cast<std::size_t>(static_cast<const char*>(end) - m_Buffer.get()) + 1;
-            return;
-        }
     }
+    m_InLongLine = line.more;
+    line.text = std::string_view(start, length);
 }
 
 void LineReader::Take(Line& line, std::size_t end, std::size_t next) {
@@ -79,11 +89,8 @@ void LineReader::Take(Line& line, std::size_t end, std::size_t next) {
     std::size_t length = end - m_Start;
     m_Start = next;
     line.tooLong = length > m_Max;
-    if (line.tooLong) {
-        line.text = {};
-        line.carriageReturn = false;
-        return;
-    }
+    line.continued = false;
+    line.more = false;
     line.carriageReturn = length > 0 && start[length - 1] == '\r';
     if (line.carriageReturn) {
         --length;
@@ -93,6 +100,18 @@ void LineReader::Take(Line& line, std::size_t end, std::size_t next) {
 }
 
 bool LineReader::Next(Line& line) {
+    if (m_InLongLine) {
+        if (m_Start == m_End && !Fill()) {
+            // The stream ends inside the line: its last piece is empty.
+            m_InLongLine = false;
+            line = Line{};
+            line.tooLong = true;
+            line.continued = true;
+            return true;
+        }
+        TakePiece(line);
+        return true;
+    }
     std::size_t scanned = m_Start;  // no line end before this
     for (;;) {
         char* const buffer = m_Buffer.get();
@@ -103,8 +122,7 @@ bool LineReader::Next(Line& line) {
             return true;
         }
         if (m_End - m_Start > m_Max) {
-            Take(line, m_End, m_End);
-            SkipLine();
+            TakePiece(line);
             return true;
         }
         scanned = m_End - m_Start;

@@ -1,6 +1,6 @@
 // Reads a stream one line at a time in bounded memory, handing out each line where it lies in
-// the reader's own buffer: a line longer than the bound is skipped to its end and reported as
-// too long, so no input makes the reader grow.
+// the reader's own buffer: a line longer than the bound is handed out in pieces and marked as
+// too long, so no input makes the reader grow and no byte of it is lost.
 #ifndef SCHEDCONV_TOOLS_LINEREADER_H
 #define SCHEDCONV_TOOLS_LINEREADER_H
 
@@ -14,10 +14,13 @@ namespace schedconv::tool {
 
 struct Line {
     // Without its line end, valid until the next read, and followed by a NUL byte, so it can
-    // be passed on as a C string (any byte, NUL included, is kept in the line).
+    // be passed on as a C string (any byte, NUL included, is kept in the line). For a line
+    // too long: one piece of it, not followed by a NUL byte.
     std::string_view text;
     bool carriageReturn = false;  // the line ended in "\r\n" (the "\r" is not in the text)
-    bool tooLong = false;         // longer than the bound, "\r" included; the text is empty
+    bool tooLong = false;         // longer than the bound, "\r" included: handed out in pieces
+    bool continued = false;       // a further piece of the line the last call handed out
+    bool more = false;            // more pieces of this line follow
 };
 
 class LineReader {
@@ -35,8 +38,8 @@ private:
     // Moves the unread part to the buffer's start and reads after it; false at the end of
     // the stream or on an error.
     bool Fill();
-    // Reads past the end of a line that is too long.
-    void SkipLine();
+    // The next piece of a line that is too long.
+    void TakePiece(Line& line);
     // The line [m_Start, end) with its end marked, and the reader past `next`.
     void Take(Line& line, std::size_t end, std::size_t next);
 
@@ -49,6 +52,7 @@ private:
     std::size_t m_End = 0;
     bool m_Ended = false;
     bool m_Failed = false;
+    bool m_InLongLine = false;  // pieces of a line too long are being handed out
 };
 
 }  // namespace schedconv::tool

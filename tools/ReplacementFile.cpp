@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -21,14 +23,22 @@ std::string Reason(const char* what, int error) {
     return std::string(what) + ": " + std::strerror(error);
 }
 
+constexpr char kTemporarySuffix[] = ".schedconv-incomplete-XXXXXX";
+
 #ifdef _WIN32
 std::string ResolvedPath(const std::string& path) {
     return path;
 }
 
-std::FILE* CreateTemporary(std::string& name, int mode) {
+bool MayWrite(const std::string& path) {
+    return _access(path.c_str(), 2) == 0;
+}
+
+std::FILE* CreateTemporary(std::string& name, unsigned mode, long long owner, long long group) {
     (void)mode;
-    std::string pattern = name + ".XXXXXX";
+    (void)owner;
+    (void)group;
+    std::string pattern = name + kTemporarySuffix;
     if (_mktemp_s(pattern.data(), pattern.size() + 1) != 0) {
         return nullptr;
     }
@@ -59,20 +69,78 @@ std::string ResolvedPath(const std::string& path) {
     return result;
 }
 
-std::FILE* CreateTemporary(std::string& name, int mode) {
-    std::string pattern = name + ".XXXXXX";
+bool MayWrite(const std::string& path) {
+    return access(path.c_str(), W_OK) == 0;
+}
+
+// The temporary file a signal handler removes: a fixed buffer, since the handler may only
+// read memory that is complete whenever the signal comes.
+char g_Temporary[4096];
+volatile std::sig_atomic_t g_HasTemporary = 0;
+constexpr int kCleanedSignals[] = {SIGINT, SIGHUP, SIGTERM};
+
+extern "C" void RemoveTemporaryAndEnd(int signal) {
+    if (g_HasTemporary != 0) {
+        unlink(g_Temporary);
+    }
+    // Ends as the signal would have ended it, so the caller sees the signal.
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+sigset_t CleanedSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kCleanedSignals) {
+        sigaddset(&set, signal);
+    }
+    return set;
+}
+
+// Blocks the signals for its lifetime: the temporary file and its record come and go as one.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        const sigset_t set = CleanedSignals();
+        sigprocmask(SIG_BLOCK, &set, &m_Old);
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &m_Old, nullptr); }
+
+private:
+    sigset_t m_Old{};
+};
+
+std::FILE* CreateTemporary(std::string& name, unsigned mode, long long owner, long long group) {
+    std::string pattern = name + kTemporarySuffix;
+    if (pattern.size() >= sizeof g_Temporary) {
+        errno = ENAMETOOLONG;
+        return nullptr;
+    }
+    const SignalsHeld held;
     const int descriptor = mkstemp(pattern.data());
     if (descriptor < 0) {
         return nullptr;
     }
+    std::memcpy(g_Temporary, pattern.c_str(), pattern.size() + 1);
+    g_HasTemporary = 1;
     name = pattern;
+    // The owner first: changing it clears the set-user-ID and set-group-ID bits, which are
+    // set only on a file whose owner and group are the original's.
+    struct stat created {};
     std::FILE* stream = nullptr;
-    if (fchmod(descriptor, static_cast<mode_t>(mode)) != 0 ||
+    const bool owned = fstat(descriptor, &created) == 0 &&
+                       ((created.st_uid == static_cast<uid_t>(owner) &&
+                         created.st_gid == static_cast<gid_t>(group)) ||
+                        fchown(descriptor, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0);
+    if (!owned || fchmod(descriptor, static_cast<mode_t>(mode)) != 0 ||
         (stream = fdopen(descriptor, "wb")) == nullptr) {
         const int error = errno;
         close(descriptor);
         unlink(name.c_str());
-        errno = error;
+        g_HasTemporary = 0;
+        errno = owned ? error : EPERM;
     }
     return stream;
 }
@@ -82,7 +150,25 @@ bool SyncToDisk(std::FILE* stream) {
 }
 
 bool ReplaceWith(const std::string& temporary, const std::string& target) {
-    return std::rename(temporary.c_str(), target.c_str()) == 0;
+    const SignalsHeld held;
+    const bool replaced = std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (replaced) {
+        g_HasTemporary = 0;
+    }
+    return replaced;
+}
+
+void WatchSignals() {
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kCleanedSignals) {
+        struct sigaction old {};
+        // A signal the caller ignores stays ignored, as for any program.
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
+            sigaction(signal, &action, nullptr);
+        }
+    }
 }
 #endif
 
@@ -92,24 +178,45 @@ ReplacementFile::~ReplacementFile() {
     Abandon();
 }
 
-bool ReplacementFile::Open(const std::string& path) {
+bool ReplacementFile::Check(const std::string& path) {
     m_Target = ResolvedPath(path);
     struct stat status {};
     if (stat(m_Target.c_str(), &status) != 0) {
         m_Error = Reason("cannot read it", errno);
         return false;
     }
+    if ((status.st_mode & S_IFMT) != S_IFREG) {
+        m_Error = "it is not a regular file; write the output elsewhere instead";
+        return false;
+    }
+    if (status.st_nlink > 1) {
+        m_Error = "it has " + std::to_string(status.st_nlink) +
+                  " hard links, which a new file would part from it";
+        return false;
+    }
+    if (!MayWrite(m_Target)) {
+        m_Error = Reason("it may not be written", errno);
+        return false;
+    }
+    m_Mode = static_cast<unsigned>(status.st_mode & 07777);
+    m_Owner = static_cast<long long>(status.st_uid);
+    m_Group = static_cast<long long>(status.st_gid);
+    return true;
+}
+
+bool ReplacementFile::Open() {
     // Beside the file, so the rename stays within one file system.
-    const std::size_t slash = m_Target.find_last_of("/\\");
-    const std::string folder = slash == std::string::npos ? "" : m_Target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? m_Target : m_Target.substr(slash + 1);
-    std::string name = folder + "." + base;
-    m_Stream = CreateTemporary(name, static_cast<int>(status.st_mode & 07777));
+    std::string name = m_Target;
+    m_Stream = CreateTemporary(name, m_Mode, m_Owner, m_Group);
     if (m_Stream == nullptr) {
-        m_Error = Reason("cannot make a temporary file beside it", errno);
+        m_Error = errno == EPERM ? std::string("a new file cannot keep its owner and group")
+                                 : Reason("cannot make a temporary file beside it", errno);
         return false;
     }
     m_Temporary = name;
+#ifndef _WIN32
+    WatchSignals();
+#endif
     return true;
 }
 
@@ -149,6 +256,10 @@ void ReplacementFile::Abandon() {
         m_Stream = nullptr;
     }
     if (!m_Temporary.empty()) {
+#ifndef _WIN32
+        const SignalsHeld held;
+        g_HasTemporary = 0;
+#endif
         std::remove(m_Temporary.c_str());
         m_Temporary.clear();
     }
