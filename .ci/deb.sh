@@ -39,6 +39,7 @@ done
 expected="./usr/bin/schedconv
 ./usr/include/quarnlog/QuarnLog.h
 ./usr/include/schedconv/Interop.h
+./usr/include/schedconv/Refusal.h
 ./usr/include/schedconv/SchedConv.h
 ./usr/include/schedconv/Version.h
 ./usr/lib/cmake/SchedConv/SchedConvConfig.cmake

@@ -8,6 +8,7 @@ set(SCHEDCONV_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/SchedConv" CACHE S
     "Where the CMake package files are installed, below the prefix")
 
 install(FILES "${PROJECT_SOURCE_DIR}/schedconv/SchedConv.h"
+              "${PROJECT_SOURCE_DIR}/schedconv/Refusal.h"
               "${PROJECT_SOURCE_DIR}/interop/Interop.h"
               "${PROJECT_BINARY_DIR}/include/schedconv/Version.h"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/schedconv")

@@ -80,6 +80,7 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/interop/WeekRuns.cpp"
     "${source_dir}/schedconv/CataloguePatterns.cpp"
     "${source_dir}/schedconv/SchedConv.cpp"
+    "${source_dir}/schedconv/Refusal.cpp"
     "${source_dir}/schedconv/Runs.cpp"
     "${source_dir}/schedconv/TextPattern.cpp"
     "${source_dir}/diag/Assertion.cpp"

@@ -23,8 +23,9 @@ Displayed Display(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         std::size_t length = c >= 0x80 ? Utf8SequenceLength(text, i) : 0;
-        // C1 controls are terminal controls in UTF-8 as well.
-        if (length == 2 && Utf8CodePoint(text, i, length) < 0xA0) {
+        // C1 controls are terminal controls in UTF-8 as well; a byte-order mark shows nothing.
+        if ((length == 2 && Utf8CodePoint(text, i, length) < 0xA0) ||
+            (length == 3 && Utf8CodePoint(text, i, length) == 0xFEFF)) {
             length = 0;
         }
         if (length > 0) {
@@ -59,6 +60,7 @@ Displayed Display(std::string_view text) {
 }
 
 bool g_JsonErrors = false;
+bool g_Verbose = false;
 
 }  // namespace
 
@@ -68,6 +70,14 @@ void SetJsonErrors(bool json) {
 
 bool JsonErrors() {
     return g_JsonErrors;
+}
+
+void SetVerbose(bool verbose) {
+    g_Verbose = verbose;
+}
+
+bool Verbose() {
+    return g_Verbose;
 }
 
 void ReportError(std::string_view message, std::string_view check, std::size_t column) {
@@ -115,43 +125,6 @@ std::string Printable(std::string_view text) {
 
 std::string QuotedPart(std::string_view part) {
     return "\"" + Printable(part) + "\"";
-}
-
-std::string DescribeRefusal(std::string_view text, const CSchedConvParseResult& result) {
-    const std::size_t offset = result.m_Offset < text.size() ? result.m_Offset : text.size();
-    const std::size_t length =
-        result.m_Length < text.size() - offset ? result.m_Length : text.size() - offset;
-    const std::string_view part = text.substr(offset, length);
-    // A field check names the field, what it found and what it expected.
-    const auto field = [part](const char* name, const char* expected) {
-        return (part.empty() ? std::string("missing ") + name
-                             : std::string("unknown ") + name + " " + QuotedPart(part)) +
-               ": expected " + expected;
-    };
-    switch (result.m_Check) {
-        case scParseOK:
-            return "the text was read";
-        case scInvalidTextCheck:
-            return "the text stands for an invalid schedule and holds none";
-        case scFirstDelimiterCheck:
-            return "expected a field delimiter after the interval, then the days";
-        case scIntervalCheck:
-            return field("interval", "every N minutes, every N hours or every H:MM hours");
-        case scSecondDelimiterCheck:
-            return "expected a field delimiter after the days, then the daily window";
-        case scDayFieldCheck:
-            return field("day field", "a day name, a range of two day names, or the whole week");
-        case scDayNameWidthCheck:
-            return "day name " + QuotedPart(part) + " is not as long as the day names";
-        case scStartDayCheck:
-        case scEndDayCheck:
-            return "unknown day name " + QuotedPart(part);
-        case scWindowCheck:
-            return field("daily window", "a time range HH:MM - HH:MM or the whole day");
-        case scGMTFieldCheck:
-            return field("GMT field", "GMT alone or with an offset such as +02:00 or -05:30");
-    }
-    return "the text was refused (check " + std::to_string(result.m_Check) + ")";
 }
 
 std::string_view Headline(const TextProblem& problem) {

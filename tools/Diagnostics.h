@@ -38,11 +38,16 @@ struct TextProblem {
     // The part of the text at fault, in bytes; not for values out of range.
     std::size_t offset = 0;
     std::size_t length = 0;
+    // For kRefused: the library's own parse result, as --verbose shows it.
+    CSchedConvParseResult parsed;
 };
 
 // Errors of this run go to standard output as JSON (from --json), else to standard error.
 void SetJsonErrors(bool json);
 bool JsonErrors();
+// Whether --verbose was given: messages then add the library's own parse result.
+void SetVerbose(bool verbose);
+bool Verbose();
 
 // Reports an error: "schedconv: MESSAGE" on standard error, or the JSON error object with
 // `check` and `column` (0 for none, written as null).
@@ -50,9 +55,6 @@ void ReportError(std::string_view message, std::string_view check, std::size_t c
 
 // The short name of a check of the library's reading, such as "start-day".
 const char* CheckName(scParseCheck check);
-
-// The message for a text the library refused, naming what the failed check expected.
-std::string DescribeRefusal(std::string_view text, const CSchedConvParseResult& result);
 
 // The text escaped for a terminal.
 std::string Printable(std::string_view text);

@@ -1,6 +1,10 @@
 // schedconv format [FILE|-]... [-i]
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -136,11 +140,18 @@ Outcome FormatInPlace(const std::string& given) {
     const std::string name = Printable(given);
     ReplacementFile replacement;
     const auto notWritten = [&name, &replacement] {
-        ReportError("cannot rewrite " + name + ": " + replacement.Error() +
-                        "; the file is left as it was",
-                    "file");
+        ReportError(
+            "cannot rewrite " + name + ": " + replacement.Error() + "; the file is left as it was",
+            "file");
         return Outcome::kNotWritten;
     };
+    // A file that is not there cannot be read; one that is there but cannot be replaced
+    // without a loss is not written.
+    struct stat status {};
+    if (stat(given.c_str(), &status) != 0) {
+        ReportError("cannot open " + QuotedPart(given) + ": " + std::strerror(errno), "file");
+        return Outcome::kNotRead;
+    }
     if (!replacement.Check(given)) {
         return notWritten();
     }
@@ -156,9 +167,9 @@ Outcome FormatInPlace(const std::string& given) {
         }
     }
     if (tally.failed > 0) {
-        ReportError(name + ": the file is left as it was: " + Lines(tally.failed) +
-                        " failed (named above)",
-                    "file");
+        ReportError(
+            name + ": the file is left as it was: " + Lines(tally.failed) + " failed (named above)",
+            "file");
         return Outcome::kFailedLines;
     }
     if (tally.changed == 0) {
@@ -178,9 +189,9 @@ Outcome FormatInPlace(const std::string& given) {
         return Outcome::kNotRead;
     }
     if (written.failed > 0) {
-        ReportError("cannot rewrite " + name +
-                        ": it changed while it was read; the file is left as it was",
-                    "file");
+        ReportError(
+            "cannot rewrite " + name + ": it changed while it was read; the file is left as it was",
+            "file");
         return Outcome::kFailedLines;
     }
     if (!replacement.Commit()) {
@@ -214,7 +225,8 @@ int RunFormat(const Arguments& arguments) {
         std::string summary = std::to_string(files.size()) + " files:";
         const auto add = [&summary](long long number, const char* what) {
             if (number > 0) {
-                summary += (summary.back() == ':' ? " " : ", ") + std::to_string(number) + " " + what;
+                summary +=
+                    (summary.back() == ':' ? " " : ", ") + std::to_string(number) + " " + what;
             }
         };
         add(count(Outcome::kWritten), "formatted");

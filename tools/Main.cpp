@@ -33,7 +33,8 @@ const char kCommonOptions[] =
     "  --tz ZONE     run in ZONE, as with TZ=ZONE: a zone name such as Europe/Berlin or a\n"
     "                POSIX rule such as CET-1CEST,M3.5.0,M10.5.0/3; an unknown zone is a\n"
     "                usage error\n"
-    "  --verbose     also pass the library's assertion reports to standard error\n"
+    "  --verbose     also pass the library's assertion reports to standard error, and\n"
+    "                name the check that refused a text and its place\n"
     "  -h, --help    print this help\n"
     "\n"
     "Exit status: 0 success, 1 bad input, 2 usage error, 4 output lost (not written in\n"
@@ -50,7 +51,7 @@ const Verb* FindVerb(const char* name) {
 
 void PrintToolHelp() {
     std::printf(
-        "Usage: schedconv [--verbose] VERB [ARGUMENTS]\n"
+        "Usage: schedconv [--verbose] [--tz ZONE] VERB [ARGUMENTS]\n"
         "       schedconv --help | --version\n"
         "\n"
         "Reads, writes and checks schedule texts such as\n"
@@ -63,8 +64,9 @@ void PrintToolHelp() {
     }
     std::printf(
         "\n"
-        "Run 'schedconv VERB --help' for a verb's options. --verbose passes the library's\n"
-        "assertion reports to standard error.\n"
+        "Run 'schedconv VERB --help' for a verb's options. --verbose and --tz ZONE, which\n"
+        "every verb takes, may also come before the verb; --verbose passes the library's\n"
+        "assertion reports to standard error, with the check that refused a text.\n"
         "Exit status: 0 success, 1 bad input, 2 usage error, 3 no window open (active), 4 the\n"
         "output could not be written in full.\n");
 }
@@ -101,11 +103,30 @@ private:
 };
 
 int Run(int argc, char** argv) {
-    static const char kToolUsage[] = "schedconv [--verbose] VERB [ARGUMENTS]";
+    static const char kToolUsage[] = "schedconv [--verbose] [--tz ZONE] VERB [ARGUMENTS]";
     int first = 1;
     bool verbose = false;
-    while (first < argc && std::strcmp(argv[first], "--verbose") == 0) {
-        verbose = true;
+    std::string zone;
+    bool hasZone = false;
+    // The options every verb takes may come before the verb too.
+    while (first < argc) {
+        const std::string argument = argv[first];
+        if (argument == "--verbose") {
+            verbose = true;
+        } else if (argument.rfind("--tz=", 0) == 0 && !hasZone) {
+            zone = argument.substr(5);
+            hasZone = true;
+        } else if (argument == "--tz" && !hasZone) {
+            if (first + 1 >= argc) {
+                return UsageFailure("option --tz needs a value", kToolUsage, "");
+            }
+            zone = argv[++first];
+            hasZone = true;
+        } else if (argument == "--tz" || argument.rfind("--tz=", 0) == 0) {
+            return UsageFailure("option --tz is given twice", kToolUsage, "");
+        } else {
+            break;
+        }
         ++first;
     }
     if (first >= argc) {
@@ -132,11 +153,16 @@ int Run(int argc, char** argv) {
             std::printf("Usage: %s\n\n%s%s", verb->usage, verb->help, kCommonOptions);
             return kExitSuccess;
         }
-        if (const std::string* zone = arguments.Value("--tz")) {
-            UseZone(*zone);
+        const std::string* verbZone = arguments.Value("--tz");
+        if (verbZone != nullptr && hasZone) {
+            throw UsageError("option --tz is given twice");
+        }
+        if (verbZone != nullptr || hasZone) {
+            UseZone(verbZone != nullptr ? *verbZone : zone);
         }
         tzset();
-        const VerboseLog log(verbose || arguments.Has("--verbose"));
+        SetVerbose(verbose || arguments.Has("--verbose"));
+        const VerboseLog log(Verbose());
         return verb->run(arguments);
     } catch (const UsageError& error) {
         return UsageFailure(error.what(), verb->usage, verb->name);

@@ -18,12 +18,15 @@ TextProblem NulProblem(std::size_t offset) {
     return problem;
 }
 
-TextProblem RefusalProblem(std::string_view text, const CSchedConvParseResult& result) {
+// In the library's words, which also name the place more exactly than the parse result.
+TextProblem RefusalProblem(const std::string& text, const CSchedConvParseResult& result) {
+    const CSchedConvRefusal refusal = DescribeSchedConvRefusal(text.c_str(), result);
     TextProblem problem;
     problem.check = CheckName(result.m_Check);
-    problem.message = DescribeRefusal(text, result);
-    problem.offset = result.m_Offset;
-    problem.length = result.m_Length;
+    problem.message = Printable(refusal.m_Message);
+    problem.offset = refusal.m_Offset;
+    problem.length = refusal.m_Length;
+    problem.parsed = result;
     return problem;
 }
 
@@ -68,6 +71,12 @@ void ReportProblem(std::string_view text, const TextProblem& problem) {
     std::fprintf(stderr, "schedconv: %s: %s\n", std::string(Headline(problem)).c_str(),
                  problem.message.c_str());
     WriteExcerpt(stderr, text, problem);
+    if (problem.kind == TextProblem::Kind::kRefused && Verbose()) {
+        std::fprintf(stderr,
+                     "  note: the library's parse result: check %d (%s), offset %zu, length %zu\n",
+                     static_cast<int>(problem.parsed.m_Check), problem.check,
+                     problem.parsed.m_Offset, problem.parsed.m_Length);
+    }
     if (problem.kind == TextProblem::Kind::kRefused) {
         std::fprintf(stderr, "  note: a schedule text reads like \"%s\"\n",
                      SampleScheduleText().c_str());

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include <schedconv/Refusal.h>
 #include <schedconv/SchedConv.h>
 
 #include "Diagnostics.h"

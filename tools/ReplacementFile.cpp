@@ -130,10 +130,11 @@ std::FILE* CreateTemporary(std::string& name, unsigned mode, long long owner, lo
     // set only on a file whose owner and group are the original's.
     struct stat created {};
     std::FILE* stream = nullptr;
-    const bool owned = fstat(descriptor, &created) == 0 &&
-                       ((created.st_uid == static_cast<uid_t>(owner) &&
-                         created.st_gid == static_cast<gid_t>(group)) ||
-                        fchown(descriptor, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0);
+    const bool owned =
+        fstat(descriptor, &created) == 0 &&
+        ((created.st_uid == static_cast<uid_t>(owner) &&
+          created.st_gid == static_cast<gid_t>(group)) ||
+         fchown(descriptor, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0);
     if (!owned || fchmod(descriptor, static_cast<mode_t>(mode)) != 0 ||
         (stream = fdopen(descriptor, "wb")) == nullptr) {
         const int error = errno;

@@ -1,6 +1,7 @@
 #include "Zone.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -140,6 +141,29 @@ private:
     std::size_t m_At = 0;
 };
 
+// For a zone written as GMT or UTC with a signed offset ("GMT+2", "Etc/GMT-5"): the offset as
+// written, such as "+2"; else empty. POSIX counts such offsets west of Greenwich.
+std::string_view WestwardOffset(std::string_view zone) {
+    if (!zone.empty() && zone.front() == ':') {
+        zone.remove_prefix(1);
+    }
+    if (zone.substr(0, 4) == "Etc/") {
+        zone.remove_prefix(4);
+    }
+    if (zone.size() < 5 || (zone.substr(0, 3) != "GMT" && zone.substr(0, 3) != "UTC") ||
+        (zone[3] != '+' && zone[3] != '-') ||
+        std::isdigit(static_cast<unsigned char>(zone[4])) == 0) {
+        return {};
+    }
+    const std::string_view offset = zone.substr(3);
+    for (const char c : offset.substr(1)) {
+        if (std::isdigit(static_cast<unsigned char>(c)) == 0 && c != ':') {
+            return {};  // a rule with more than the offset: left alone
+        }
+    }
+    return offset;
+}
+
 }  // namespace
 
 bool IsKnownZone(const std::string& zone) {
@@ -155,6 +179,20 @@ void UseZone(const std::string& zone) {
         throw UsageError("option --tz cannot take " + QuotedPart(zone) +
                          ": expected a zone name such as Europe/Berlin or a POSIX rule such "
                          "as CET-1CEST,M3.5.0,M10.5.0/3");
+    }
+    const std::string_view offset = WestwardOffset(zone);
+    if (!offset.empty()) {
+        std::string opposite(offset);
+        opposite[0] = opposite[0] == '+' ? '-' : '+';
+        const std::string hours(offset.substr(1));
+        const bool west = offset[0] == '+';
+        std::fprintf(stderr,
+                     "schedconv: warning: --tz %s is %s hours %s of Greenwich (POSIX counts the "
+                     "offset westward), the opposite of a schedule text's GMT%s; for %s hours %s "
+                     "write --tz %.*s%s\n",
+                     QuotedPart(zone).c_str(), hours.c_str(), west ? "west" : "east",
+                     std::string(offset).c_str(), hours.c_str(), west ? "east" : "west",
+                     static_cast<int>(zone.size() - offset.size()), zone.data(), opposite.c_str());
     }
 #ifdef _WIN32
     _putenv_s("TZ", zone.c_str());

@@ -1,8 +1,10 @@
 // Rendering and reading back, built once per catalogue: the same code serves every language.
+#include <iterator>
 #include <random>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <schedconv/Refusal.h>
 #include <schedconv/SchedConv.h>
 
 #include "support/RecordingLog.h"
@@ -22,6 +24,75 @@ constexpr const char* kSingleDay = "Every 2 hour(s), Sat, all day, GMT";
 constexpr const char* kWrongWidth = "Every 2 hour(s), Sa, all day";
 constexpr const char* kInvalid = "Invalid schedule data";
 #endif
+
+// A refused text, the place the description is about and the description, in the
+// catalogue's words.
+struct Refused {
+    const char* text;
+    std::size_t offset;
+    std::size_t length;
+    const char* message;
+};
+
+#if defined(SCHEDCONV_TEST_LANGUAGE_DE)
+const Refused kRefused[] = {
+    {"Alle 5 Minute(n), Mo bis Fr; ganztags", 16, 1,
+     "expected the field delimiter \";\" after the interval, found \",\""},
+    {"Alle 5 Minute(n); mo bis Fr; ganztags", 18, 2,
+     "unknown day name \"mo\": day names are written So, Mo, Di, Mi, Do, Fr, Sa"},
+    {"Alle 5 Minute(n); Mo-Fr; ganztags", 18, 5,
+     "day name \"Mo-Fr\" is not as long as the day names (2 characters): write the range as "
+     "\"Mo bis Fr\""},
+    {"Alle 5 Minute(n); Mo; 8 - 17", 22, 6,
+     "\"8 - 17\" is no daily window: expected a time range such as \"von 08:00 bis 17:00\" or "
+     "\"ganztags\""},
+    {"Alle 5 Minute(n); Mo; ganztags; GMT", 32, 3,
+     "\"GMT\" is no GMT field: expected \"UTC\" alone or with an offset such as \"UTC+02:00\""},
+    {"Ungueltiger Zeitplan", 0, 20,
+     "\"Ungueltiger Zeitplan\" is the text of an invalid schedule and holds none"},
+};
+#else
+const Refused kRefused[] = {
+    {"Every 5 minute(s); Mon - Fri; 08:00 - 17:00", 17, 1,
+     "expected the field delimiter \",\" after the interval, found \";\""},
+    {"bad", 0, 3, "\"bad\" is no interval: expected an interval such as \"Every 5 minute(s)\""},
+    {"Every 5 minute(s), Mon", 22, 0,
+     "the text ends after the days: expected the field delimiter \",\" and then the daily "
+     "window"},
+    {"Every 5 minute(s), mon - Fri, all day", 19, 3,
+     "unknown day name \"mon\": day names are written Sun, Mon, Tue, Wed, Thu, Fri, Sat"},
+    {"Every 5 minute(s), Mon - Fry, all day", 25, 3, "unknown day name \"Fry\""},
+    {"Every 5 minute(s), Mon-Fri, all day", 19, 7,
+     "day name \"Mon-Fri\" is not as long as the day names (3 characters): write the range as "
+     "\"Mon - Fri\""},
+    {"\xEF\xBB\xBF"
+     "Every 5 minute(s), Mon, all day",
+     0, 3, "the text starts with a byte-order mark (the bytes EF BB BF); save it without one"},
+    {"Every 5 minute(s), Mon, all day, UTC", 33, 3,
+     "\"UTC\" is no GMT field: expected \"GMT\" alone or with an offset such as \"GMT+02:00\""},
+    {"Invalid schedule data", 0, 21,
+     "\"Invalid schedule data\" is the text of an invalid schedule and holds none"},
+};
+#endif
+
+TEST(Language, RefusalsAreDescribedInTheCataloguesWords) {
+    RecordingLog log;
+    for (const Refused& c : kRefused) {
+        SCOPED_TRACE(c.text);
+        CSchedConv s;
+        CSchedConvParseResult result;
+        ASSERT_EQ(s.SetString(c.text, result), 1);
+        const CSchedConvRefusal refusal = DescribeSchedConvRefusal(c.text, result);
+        EXPECT_EQ(refusal.m_Message, c.message);
+        EXPECT_EQ(refusal.m_Offset, c.offset);
+        EXPECT_EQ(refusal.m_Length, c.length);
+    }
+    // The description itself reads nothing and reports nothing.
+    EXPECT_EQ(log.Count(), std::size(kRefused));
+    CSchedConvParseResult read;
+    EXPECT_EQ(DescribeSchedConvRefusal(kExample, read).m_Message, "the text was read");
+    EXPECT_EQ(DescribeSchedConvRefusal(nullptr, read).m_Offset, 0u);
+}
 
 scWeekDay Day(int day) {
     return static_cast<scWeekDay>(day);

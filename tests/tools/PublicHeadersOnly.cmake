@@ -2,7 +2,7 @@
 # library, the installed public headers and the tool's own files, nothing of the library's
 # inside. Run with -DTOOLS_DIR=<the tools folder>.
 cmake_minimum_required(VERSION 3.16)
-set(public_headers schedconv/SchedConv.h schedconv/Interop.h schedconv/Version.h
+set(public_headers schedconv/SchedConv.h schedconv/Interop.h schedconv/Refusal.h schedconv/Version.h
   quarnlog/QuarnLog.h)
 file(GLOB sources "${TOOLS_DIR}/*.cpp" "${TOOLS_DIR}/*.h")
 set(faults "")

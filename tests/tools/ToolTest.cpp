@@ -217,31 +217,63 @@ TEST(ToolShow, CaretMarksTheRefusedPart) {
         {"Every 5 minute(s), Fry - Mon, all day", "unknown day name \"Fry\"",
          "                     ^~~"},
         {"  every 5 minute(s), Mon, all day",
-         "unknown interval \"every 5 minute(s)\": expected every N minutes, every N hours or "
-         "every H:MM hours",
+         "\"every 5 minute(s)\" is no interval: expected an interval such as "
+         "\"Every 5 minute(s)\"",
          "    ^~~~~~~~~~~~~~~~~"},
+        {"bad", "\"bad\" is no interval: expected an interval such as \"Every 5 minute(s)\"",
+         "  ^~~"},
+        // The place where the delimiter was expected, not the end of the text.
+        {"Every 5 minute(s); Mon - Fri; 08:00 - 17:00",
+         "expected the field delimiter \",\" after the interval, found \";\"",
+         "                   ^"},
+        {"Every 5 minute(s) Mon - Fri, all day",
+         "expected the field delimiter \",\" after the interval, found \"M\"",
+         "                    ^"},
+        {"Every 5 minute(s), Mon - Fri; 08:00 - 17:00",
+         "expected the field delimiter \",\" after the days, found \";\"",
+         "                              ^"},
+        // Refused as the text's rules say, with how to write it.
         {"Every 5 minute(s),  Mon-Fri , all day",
-         "day name \"Mon-Fri\" is not as long as the day names", "                      ^~~~~~~"},
+         "day name \"Mon-Fri\" is not as long as the day names (3 characters): write the range "
+         "as \"Mon - Fri\"",
+         "                      ^~~~~~~"},
+        {"Every 5 minute(s), mon-fri, all day",
+         "day name \"mon-fri\" is not as long as the day names (3 characters): write the range "
+         "as \"Mon - Fri\"",
+         "                     ^~~~~~~"},
+        {"Every 5 minute(s), mon - Fri, all day",
+         "unknown day name \"mon\": day names are written Sun, Mon, Tue, Wed, Thu, Fri, Sat",
+         "                     ^~~"},
+        {"Every 5 minute(s), Monday, all day",
+         "day name \"Monday\" is not as long as the day names (3 characters): day names are "
+         "written Sun, Mon, Tue, Wed, Thu, Fri, Sat",
+         "                     ^~~~~~"},
         {"Every 5 minute(s), Mon- Fri, all day",
-         "unknown day field \"Mon- Fri\": expected a day name, a range of two day names, or the "
-         "whole week",
+         "\"Mon- Fri\" is no day field: expected a day name (Sun, Mon, Tue, Wed, Thu, Fri, "
+         "Sat), a range such as \"Mon - Fri\" or \"all week\": write the range as \"Mon - Fri\"",
          "                     ^~~~~~~~"},
         {"Every 5 minute(s), Mon, 8 - 17",
-         "unknown daily window \"8 - 17\": expected a time range HH:MM - HH:MM or the whole day",
+         "\"8 - 17\" is no daily window: expected a time range such as \"08:00 - 17:00\" or "
+         "\"all day\"",
          "                          ^~~~~~"},
         {"Every 5 minute(s), Mon, all day, GMT+2",
-         "unknown GMT field \"GMT+2\": expected GMT alone or with an offset such as +02:00 or "
-         "-05:30",
+         "\"GMT+2\" is no GMT field: expected \"GMT\" alone or with an offset such as "
+         "\"GMT+02:00\"",
          "                                   ^~~~~"},
         {"Every 5 minute(s), Mon, all day,",
-         "missing GMT field: expected GMT alone or with an offset such as +02:00 or -05:30",
+         "missing GMT field: expected \"GMT\" alone or with an offset such as \"GMT+02:00\"",
          "                                  ^"},
-        {"Every 5 minute(s)", "expected a field delimiter after the interval, then the days",
+        {"Every 5 minute(s)",
+         "the text ends after the interval: expected the field delimiter \",\" and then the days",
          "                   ^"},
+        {"Every 5 minute(s),", "the text ends after the field delimiter \",\": expected the days",
+         "                    ^"},
         {"Every 5 minute(s), Mon",
-         "expected a field delimiter after the days, then the daily window",
+         "the text ends after the days: expected the field delimiter \",\" and then the daily "
+         "window",
          "                        ^"},
-        {"Invalid schedule data", "the text stands for an invalid schedule and holds none",
+        {"Invalid schedule data",
+         "\"Invalid schedule data\" is the text of an invalid schedule and holds none",
          "  ^~~~~~~~~~~~~~~~~~~~~"},
     };
     for (const CaretCase& c : cases) {
@@ -278,8 +310,8 @@ const char kCheckReport[] =
     "                           ^~~\n"
     "%:5:1: error: out of range: the interval is 0 minutes, expected 1 to 10080 (one week)\n"
     "  Every 0 minute(s), Mon, all day\n"
-    "%:6:34: error: unknown GMT field \"GMT+2\": expected GMT alone or with an offset such as "
-    "+02:00 or -05:30\n"
+    "%:6:34: error: \"GMT+2\" is no GMT field: expected \"GMT\" alone or with an offset such "
+    "as \"GMT+02:00\"\n"
     "  Every 5 minute(s), Mon, all day, GMT+2\n"
     "                                   ^~~~~\n"
     "%: 3 of 5 schedule lines failed\n";
@@ -854,7 +886,7 @@ TEST(ToolNext, RefusesBadValuesTextsAndSchedulesWithoutRuns) {
          "expected 1 to 10080 (one week)\n"},
         {{"next", "Invalid schedule data"},
          kBadInput,
-         "the text stands for an invalid schedule and holds none"},
+         "is the text of an invalid schedule and holds none"},
         {{"next", text, "--from", "@1200000000000000"},
          kBadInput,
          "schedconv: the schedule has no runs after 38028456-03-16 Thu 21:20 +0000 "
