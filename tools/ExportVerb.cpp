@@ -50,7 +50,7 @@ int RunExport(const Arguments& arguments) {
     }
     CSchedConvRules rules;
     if (!ExportSchedConv(record, format.format, from, rules)) {
-        std::fprintf(stderr, "schedconv: the schedule cannot be exported\n");
+        ReportError("the schedule cannot be exported", "export");
         return kExitBadInput;
     }
 

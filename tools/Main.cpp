@@ -37,8 +37,8 @@ const char kCommonOptions[] =
     "                name the check that refused a text and its place\n"
     "  -h, --help    print this help\n"
     "\n"
-    "Exit status: 0 success, 1 bad input, 2 usage error, 4 output lost (not written in\n"
-    "full); see schedconv(1).\n";
+    "Exit status: 0 success, 1 bad input, 2 usage error,%s 4 output lost (not written\n"
+    "in full); see schedconv(1).\n";
 
 const Verb* FindVerb(const char* name) {
     for (const Verb* verb : kVerbs) {
@@ -150,7 +150,8 @@ int Run(int argc, char** argv) {
     try {
         const Arguments arguments = ParseArguments(argc, argv, first + 1, verb->options);
         if (arguments.Has("--help")) {
-            std::printf("Usage: %s\n\n%s%s", verb->usage, verb->help, kCommonOptions);
+            std::printf("Usage: %s\n\n%s", verb->usage, verb->help);
+            std::printf(kCommonOptions, verb == &ActiveVerb() ? " 3 no window open," : "");
             return kExitSuccess;
         }
         const std::string* verbZone = arguments.Value("--tz");
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
     try {
         status = Run(argc, argv);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "schedconv: %s\n", error.what());
+        ReportError(error.what(), "internal");
     }
     int reason = 0;
     if (!OutputComplete(reason)) {

@@ -1,8 +1,10 @@
 #include "RunListing.h"
 
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <schedconv/SchedConv.h>
@@ -22,12 +24,11 @@ constexpr int kMaxCount = 10000;
 
 int ParseCount(std::string_view value) {
     int count = 0;
-    bool digits = !value.empty() && value.size() <= 5;
-    for (const char c : value) {
-        digits = digits && c >= '0' && c <= '9';
-        count = digits ? count * 10 + (c - '0') : 0;
-    }
-    if (!digits || count < 1 || count > kMaxCount) {
+    const char* const end = value.data() + value.size();
+    // A sign or a number beyond int is as wrong as any other text.
+    const bool digits = !value.empty() && value.front() >= '0' && value.front() <= '9';
+    const auto [stop, error] = std::from_chars(value.data(), end, count);
+    if (!digits || stop != end || error != std::errc() || count < 1 || count > kMaxCount) {
         throw UsageError("option -n cannot take " + QuotedPart(value) +
                          ": expected a number of runs from 1 to 10000");
     }

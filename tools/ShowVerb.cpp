@@ -1,5 +1,6 @@
-// schedconv show TEXT [--json]
+// schedconv show TEXT [--at TIME] [--json]
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include <schedconv/SchedConv.h>
@@ -8,11 +9,50 @@
 #include "JsonText.h"
 #include "Reading.h"
 #include "ScheduleView.h"
+#include "TimeText.h"
 #include "Verb.h"
 
 namespace schedconv::tool {
 
 namespace {
+
+// When the schedule next runs after the instant, and how far away that is.
+struct NextRun {
+    bool found = false;
+    std::time_t at = 0;
+    ShownInstant shown;
+    long long wait = 0;  // seconds from the instant
+};
+
+NextRun NextRunAfter(const CSchedConv& record, std::time_t from) {
+    NextRun next;
+    std::time_t run = 0;
+    if (record.GetNextRun(from, run)) {
+        if (auto shown = ShowInstant(run)) {
+            next.found = true;
+            next.at = run;
+            next.shown = std::move(*shown);
+            next.wait = static_cast<long long>(run) - static_cast<long long>(from);
+        }
+    }
+    return next;
+}
+
+// The lines on when the schedule runs, after what DescribeForPerson tells.
+std::string DescribeRuns(const OptionInstant& from, bool fromGiven, const NextRun& next) {
+    std::string out;
+    if (fromGiven) {
+        out += "at        " + from.shown.local + "  (" + from.shown.utc + ")\n";
+    }
+    if (!next.found) {
+        out += "next run  none\n";
+        return out;
+    }
+    out += "next run  " + next.shown.local + "  (" + next.shown.utc + ")\n";
+    out +=
+        std::string(fromGiven ? "from then " : "from now  ") + "in " + Duration(next.wait) + "\n";
+    return out;
+}
 
 int RunShow(const Arguments& arguments) {
     const std::string& text = arguments.positional.front();
@@ -21,11 +61,24 @@ int RunShow(const Arguments& arguments) {
         ReportProblem(text, *problem);
         return kExitBadInput;
     }
+    const bool atGiven = arguments.Value("--at") != nullptr;
+    const OptionInstant at = ShownInstantOption(arguments, "--at");
+    // The local view at that date: the bias the machine's zone has then.
+    if (atGiven) {
+        const auto bias = LocalBiasAt(at.at);
+        record.SetLocalBias(bias ? *bias : scNoOffset);
+    }
     const ScheduleView view = ViewOf(record);
+    const NextRun next = NextRunAfter(record, at.at);
     if (arguments.Has("--json")) {
-        WriteJsonLine(DescribeAsJson(view));
+        nlohmann::json json = DescribeAsJson(view);
+        json["at"] = ShownInstantJson(at.at, at.shown);
+        json["next"] = next.found ? ShownInstantJson(next.at, next.shown) : nlohmann::json();
+        json["secondsToNext"] = next.found ? nlohmann::json(next.wait) : nlohmann::json();
+        WriteJsonLine(json);
     } else {
         std::fputs(DescribeForPerson(view).c_str(), stdout);
+        std::fputs(DescribeRuns(at, atGiven, next).c_str(), stdout);
     }
     return kExitSuccess;
 }
@@ -35,19 +88,24 @@ int RunShow(const Arguments& arguments) {
 const Verb& ShowVerb() {
     static const Verb verb{
         "show",
-        "read a schedule text and show what it holds",
-        "schedconv show TEXT [--json]",
+        "read a schedule text and show what it holds and when it runs next",
+        "schedconv show TEXT [--at TIME] [--json]",
         "Reads TEXT as a schedule text and prints the text as the library writes it, the\n"
         "interval, the days, the daily window and the zone; for a schedule with a GMT offset\n"
-        "also the days and window in this machine's local time, with the bias used.\n"
+        "also the days and window in this machine's local time, with the bias used; then the\n"
+        "next run, in local time and UTC, and how far away it is.\n"
         "\n"
+        "  --at TIME  show the local view and the next run at TIME instead of now (the forms\n"
+        "             of next --from: @SECONDS, 2026-12-22T08:00 in local time, with Z or\n"
+        "             an offset such as +01:00 after it)\n"
         "  --json     print the same as one JSON object: the library's numbers (days 1 = Sunday\n"
-        "             to 7 = Saturday, minutes after midnight, offsets in minutes), the text\n"
-        "             and \"local\" (null without a GMT offset)\n"
+        "             to 7 = Saturday, minutes after midnight, offsets in minutes), the text,\n"
+        "             \"local\" (null without a GMT offset), \"at\", \"next\" (\"epoch\",\n"
+        "             \"local\", \"utc\"; null when there is none) and \"secondsToNext\"\n"
         "\n"
         "A text that cannot be read, or holds values out of range, is reported on standard\n"
         "error with exit status 1.\n",
-        OptionSpec{{}, {"--json"}, 1, 1},
+        OptionSpec{{"--at"}, {"--json"}, 1, 1},
         RunShow};
     return verb;
 }

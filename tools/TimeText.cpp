@@ -1,8 +1,10 @@
 #include "TimeText.h"
 
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "Diagnostics.h"
@@ -42,13 +44,15 @@ bool ReadFixed(std::string_view text, std::size_t& at, std::size_t count, int& n
     if (text.size() - at < count) {
         return false;
     }
-    number = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const char c = text[at + i];
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        number = number * 10 + (c - '0');
+    // Digits only: from_chars alone would take a minus.
+    const char* const first = text.data() + at;
+    const char* const end = first + count;
+    if (*first < '0' || *first > '9') {
+        return false;
+    }
+    const auto [stop, error] = std::from_chars(first, end, number);
+    if (stop != end || error != std::errc()) {
+        return false;
     }
     at += count;
     return true;
@@ -62,22 +66,14 @@ bool ReadExpected(std::string_view text, std::size_t& at, char expected) {
     return false;
 }
 
+// An optional minus and decimal digits; a number beyond long long is refused.
 bool ReadEpoch(std::string_view digits, std::time_t& at) {
-    const bool negative = !digits.empty() && digits.front() == '-';
-    if (negative) {
-        digits.remove_prefix(1);
-    }
-    if (digits.empty() || digits.size() > 18) {
+    long long value = 0;
+    const char* const end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || stop != end || error != std::errc()) {
         return false;
     }
-    long long value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + (c - '0');
-    }
-    value = negative ? -value : value;
     if (value < std::numeric_limits<std::time_t>::min() ||
         value > std::numeric_limits<std::time_t>::max()) {
         return false;
@@ -282,6 +278,37 @@ OptionInstant ShownInstantOption(const Arguments& arguments, const char* option)
                          ": the time cannot be shown in local time");
     }
     return OptionInstant{at, std::move(*shown)};
+}
+
+std::optional<int> LocalBiasAt(std::time_t at) {
+    long long offset = 0;
+    if (!OffsetAt(at, offset)) {
+        return std::nullopt;
+    }
+    // Whole minutes west of UTC; an offset with seconds is rounded toward UTC.
+    return static_cast<int>(-offset / 60);
+}
+
+std::string Duration(long long seconds) {
+    if (seconds <= 0) {
+        return "now";
+    }
+    const struct {
+        long long size;
+        const char* unit;
+    } kUnits[] = {{kSecondsPerDay, "day"}, {3600, "hour"}, {60, "minute"}, {1, "second"}};
+    std::string text;
+    int shown = 0;
+    for (const auto& unit : kUnits) {
+        const long long count = seconds / unit.size;
+        seconds %= unit.size;
+        // Seconds only where no larger unit is shown: a run is on a whole minute.
+        if (count > 0 && (unit.size > 1 || shown == 0)) {
+            text += (shown++ == 0 ? "" : " ") + std::to_string(count) + " " + unit.unit +
+                    (count == 1 ? "" : "s");
+        }
+    }
+    return text;
 }
 
 nlohmann::json ShownInstantJson(std::time_t at, const ShownInstant& shown) {

@@ -43,6 +43,13 @@ struct OptionInstant {
 // the instant.
 OptionInstant ShownInstantOption(const Arguments& arguments, const char* option);
 
+// The machine's bias at the instant in minutes, UTC = local time + bias, as the library
+// counts it; nothing when the C library cannot say.
+std::optional<int> LocalBiasAt(std::time_t at);
+
+// A span of time for a person: "2 days 3 hours 4 minutes", "45 seconds", "now".
+std::string Duration(long long seconds);
+
 // {"epoch": seconds, "local": localIso, "utc": utcIso}
 nlohmann::json ShownInstantJson(std::time_t at, const ShownInstant& shown);
 

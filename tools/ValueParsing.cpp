@@ -1,7 +1,9 @@
 #include "ValueParsing.h"
 
+#include <charconv>
 #include <climits>
 #include <string>
+#include <system_error>
 
 #include <schedconv/SchedConv.h>
 
@@ -28,22 +30,19 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// Decimal digits only, at least one; saturates at INT_MAX.
+// Decimal digits only, at least one (no sign, no blank); saturates at INT_MAX.
 bool ReadDigits(std::string_view text, int& number) {
-    if (text.empty()) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') {
         return false;
     }
-    long long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + (c - '0');
-        if (value > INT_MAX) {
-            value = INT_MAX;
-        }
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (stop != end) {
+        return false;
     }
-    number = static_cast<int>(value);
+    if (error == std::errc::result_out_of_range) {
+        number = INT_MAX;
+    }
     return true;
 }
 

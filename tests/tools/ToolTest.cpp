@@ -33,7 +33,8 @@ TEST(ToolShow, PrintsTheFieldsAndTheLocalView) {
     // TZ "<+03>-3" is a zone three hours east of UTC without daylight saving: bias -180.
     ToolInput input;
     input.tz = "<+03>-3";
-    const ToolRun run = RunTool({"show", kExample}, input);
+    // Friday 2026-12-18 07:15 UTC: the window is 06:00 to 15:00 UTC, so the next run is 07:20.
+    const ToolRun run = RunTool({"show", kExample, "--at", "@1797578100"}, input);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
@@ -43,7 +44,38 @@ TEST(ToolShow, PrintsTheFieldsAndTheLocalView) {
               "window    08:00 to 17:00\n"
               "zone      GMT+02:00\n"
               "local     Monday (2) to Friday (6), 09:00 to 18:00\n"
-              "          (local bias -180 minutes: local time is UTC+03:00)\n");
+              "          (local bias -180 minutes: local time is UTC+03:00)\n"
+              "at        2026-12-18 Fri 10:15 +0300  (2026-12-18 07:15 UTC)\n"
+              "next run  2026-12-18 Fri 10:20 +0300  (2026-12-18 07:20 UTC)\n"
+              "from then in 5 minutes\n");
+    // Without --at: from now.
+    const ToolRun now = RunTool({"show", kExample}, input);
+    EXPECT_THAT(now.out, HasSubstr("\nnext run  "));
+    EXPECT_THAT(now.out, HasSubstr("\nfrom now  in "));
+}
+
+// The local view and the next run at another date: Berlin keeps summer time in July.
+TEST(ToolShow, AtShowsTheLocalViewAndTheNextRunAtThatDate) {
+    ToolInput berlin;
+    berlin.tz = "Europe/Berlin";
+    const char kHourly[] = "Every 1 hour(s), Mon - Fri, 08:00 - 17:00, GMT+02:00";
+    const ToolRun summer = RunTool({"show", kHourly, "--at", "2026-07-03T16:30"}, berlin);
+    ASSERT_EQ(summer.status, 0) << summer.err;
+    EXPECT_THAT(summer.out,
+                HasSubstr("local     Monday (2) to Friday (6), 08:00 to 17:00\n"
+                          "          (local bias -120 minutes: local time is UTC+02:00)\n"
+                          "at        2026-07-03 Fri 16:30 +0200  (2026-07-03 14:30 UTC)\n"
+                          "next run  2026-07-06 Mon 08:00 +0200  (2026-07-06 06:00 UTC)\n"
+                          "from then in 2 days 15 hours 30 minutes\n"));
+    const ToolRun winter =
+        RunTool({"show", kHourly, "--at", "2026-12-18T07:15Z", "--json"}, berlin);
+    ASSERT_EQ(winter.status, 0) << winter.err;
+    const auto json = nlohmann::json::parse(winter.out);
+    EXPECT_EQ(json["localBias"], -60);
+    EXPECT_EQ(json["local"]["startMin"], 7 * 60);
+    EXPECT_EQ(json["at"]["epoch"], 1797578100);
+    EXPECT_EQ(json["next"]["utc"], "2026-12-18T08:00:00Z");
+    EXPECT_EQ(json["secondsToNext"], 45 * 60);
 }
 
 TEST(ToolShow, LocalViewMovesDaysAcrossMidnight) {
@@ -56,14 +88,18 @@ TEST(ToolShow, LocalViewMovesDaysAcrossMidnight) {
 }
 
 TEST(ToolShow, ScheduleInLocalTimeHasNoLocalView) {
-    const ToolRun run = RunTool({"show", "  Every 2 hour(s),all week,all day  "});
+    const ToolRun run =
+        RunTool({"show", "  Every 2 hour(s),all week,all day  ", "--at", "@1797578100"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "schedule  Every 2 hour(s), all week, all day\n"
               "interval  every 120 minutes (2 hours)\n"
               "days      Monday (2) to Sunday (1), the whole week\n"
               "window    00:00 to 24:00, the whole day\n"
-              "zone      local time\n");
+              "zone      local time\n"
+              "at        2026-12-18 Fri 07:15 +0000  (2026-12-18 07:15 UTC)\n"
+              "next run  2026-12-18 Fri 08:00 +0000  (2026-12-18 08:00 UTC)\n"
+              "from then in 45 minutes\n");
 }
 
 TEST(ToolShow, JsonHoldsTheLibraryNumbersAndTheLocalView) {
@@ -139,7 +175,7 @@ TEST(ToolErrors, NameWhatWasWrongWithTheRightStatus) {
         // Usage errors.
         {{}, kUsage, "schedconv: missing verb\nUsage: schedconv"},
         {{"bogus"}, kUsage, "unknown verb \"bogus\""},
-        {{"show"}, kUsage, "missing argument\nUsage: schedconv show TEXT [--json]"},
+        {{"show"}, kUsage, "missing argument\nUsage: schedconv show TEXT [--at TIME] [--json]"},
         {{"show", kExample, "--frobnicate"}, kUsage, "unknown option \"--frobnicate\""},
         {{"show", kExample, "extra"}, kUsage, "unexpected argument \"extra\""},
         {{"make", "--every", "5", "--days", "Mon"}, kUsage, "missing option --window"},
