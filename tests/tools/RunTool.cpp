@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,8 @@ public:
             throw std::runtime_error("cannot make a scratch folder: " + pattern);
         }
         m_Path = pattern;
+        // An unprivileged run of the tool may pass through it to folders of its own.
+        chmod(m_Path.c_str(), 0711);
     }
     ~ScratchFolder() {
         std::error_code ignored;
@@ -50,7 +53,21 @@ std::string ReadWhole(const std::string& path) {
     return content.str();
 }
 
+constexpr unsigned kNobody = 65534;
+
 }  // namespace
+
+bool RunningAsRoot() {
+    return geteuid() == 0;
+}
+
+unsigned UnprivilegedUser() {
+    return RunningAsRoot() ? kNobody : static_cast<unsigned>(geteuid());
+}
+
+unsigned UnprivilegedGroup() {
+    return RunningAsRoot() ? kNobody : static_cast<unsigned>(getegid());
+}
 
 std::string WriteScratchFile(const std::string& name, const std::string& content) {
     const std::string path = Scratch() + "/" + name;
@@ -63,7 +80,12 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& inpu
     const std::string outPath = input.stdoutPath.empty() ? Scratch() + "/stdout" : input.stdoutPath;
     const std::string errPath = Scratch() + "/stderr";
 
-    std::vector<std::string> argumentTexts{SCHEDCONV_TOOL_PATH};
+    std::vector<std::string> argumentTexts;
+    if (input.unprivileged && RunningAsRoot()) {
+        argumentTexts = {"/usr/bin/setpriv", "--reuid=" + std::to_string(kNobody),
+                         "--regid=" + std::to_string(kNobody), "--clear-groups", "--"};
+    }
+    argumentTexts.push_back(SCHEDCONV_TOOL_PATH);
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : argumentTexts) {

@@ -19,7 +19,17 @@ struct ToolInput {
     std::string stdoutPath;
     // When not 0: the largest file, in bytes, the tool may write, as on a full disk.
     long fileSizeLimit = 0;
+    // Run as an unprivileged user: as nobody (through setpriv) when the test runs as root,
+    // else as the test's own user, who is one.
+    bool unprivileged = false;
 };
+
+// Whether the test runs as root, so that files of other owners can be made.
+bool RunningAsRoot();
+
+// The user and group an unprivileged run has.
+unsigned UnprivilegedUser();
+unsigned UnprivilegedGroup();
 
 ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& input = {});
 

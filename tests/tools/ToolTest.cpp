@@ -590,8 +590,8 @@ TEST(ToolCheck, ReadsLinesAcrossBlocksUpToTheLongestLength) {
 }
 
 // Many blocks of input and of output, with CRLF line ends, rewritten lines and a failed line
-// among them; a line too long to keep stops the rewrite.
-TEST(ToolFormat, RewritesLinesAcrossBlocksAndStopsAtALineTooLong) {
+// among them; a line too long to be a schedule leaves the file as it was.
+TEST(ToolFormat, RewritesLinesAcrossBlocksAndLeavesAFileWithALineTooLong) {
     std::string input;
     std::string formatted;
     for (int i = 0; input.size() < 4 * 64 * 1024; ++i) {
