@@ -37,6 +37,13 @@ expect "--from" schedconv next --f
 expect "--in-place" schedconv format --in
 expect "Europe/Berlin" schedconv next TEXT --tz Europe/Berl
 expect "Asia/Kolkata" schedconv show --tz Asia/Kolk
+expect "Europe/Berlin" schedconv --tz Europe/Berl
+expect "show" schedconv --tz Europe/Berlin sh
+expect "Mon Mon-Fri" schedconv make --days Mo
+expect "Sat Sat-Sun" schedconv make --every 5 --days Sa
+expect "all-day" schedconv make --window al
+expect "22:00-06:00" schedconv make --window 22
+expect "--rules" schedconv import --r
 
 [[ $(complete -p schedconv) == *"_schedconv"* ]] || {
     echo "no completion registered for schedconv" >&2

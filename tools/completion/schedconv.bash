@@ -1,5 +1,5 @@
 # bash completion for schedconv: verbs, options, the values of --to and --from where they
-# are names, and zone names for --tz.
+# are names, day ranges for --days, windows for --window, and zone names for --tz.
 
 _schedconv_zones() {
     local dir=${TZDIR:-/usr/share/zoneinfo}
@@ -18,11 +18,11 @@ _schedconv() {
     local verbs="show make check format next prev active export import"
     local common="--tz --verbose --help -h"
 
-    # The verb is the first word after the tool's own options.
+    # The verb is the first word after the tool's own options (--tz takes a value).
     local verb="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --verbose) ;;
+            --tz) ((i++)) ;;
             -*) ;;
             *)
                 verb=${words[i]}
@@ -31,16 +31,16 @@ _schedconv() {
         esac
     done
 
+    if [[ $prev == --tz ]]; then
+        COMPREPLY=($(compgen -W "$(_schedconv_zones)" -- "$cur"))
+        return
+    fi
     if [[ -z $verb ]]; then
-        COMPREPLY=($(compgen -W "$verbs --verbose --help -h --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "$verbs --verbose --tz --help -h --version" -- "$cur"))
         return
     fi
 
     case $prev in
-        --tz)
-            COMPREPLY=($(compgen -W "$(_schedconv_zones)" -- "$cur"))
-            return
-            ;;
         --to)
             [[ $verb == export ]] && COMPREPLY=($(compgen -W "cron systemd rrule" -- "$cur"))
             return
@@ -49,21 +49,33 @@ _schedconv() {
             [[ $verb == import ]] && COMPREPLY=($(compgen -W "cron systemd" -- "$cur"))
             return
             ;;
-        -n | --at | --every | --days | --window | --gmt)
+        --days)
+            COMPREPLY=($(compgen -W "Sun Mon Tue Wed Thu Fri Sat Mon-Fri Sat-Sun all-week" -- "$cur"))
+            return
+            ;;
+        --window)
+            COMPREPLY=($(compgen -W "all-day 08:00-17:00 09:00-17:00 22:00-06:00" -- "$cur"))
+            return
+            ;;
+        --rules)
+            _filedir
+            return
+            ;;
+        -n | --at | --every | --gmt)
             return
             ;;
     esac
 
     local options=""
     case $verb in
-        show) options="--json" ;;
+        show) options="--at --json" ;;
         make) options="--every --days --window --gmt" ;;
         check) options="--strict --json" ;;
         format) options="-i --in-place" ;;
         next | prev) options="-n --from --json" ;;
         active) options="--at --json" ;;
         export) options="--to --from --json" ;;
-        import) options="--from --gmt --json" ;;
+        import) options="--from --gmt --rules --json" ;;
         *) return ;;
     esac
 
