@@ -45,6 +45,18 @@ expect "all-day" schedconv make --window al
 expect "22:00-06:00" schedconv make --window 22
 expect "--rules" schedconv import --r
 
+# The README's way from a custom prefix: bash-completion loads the script on demand from
+# XDG_DATA_DIRS.
+prefix=$(mktemp -d) || exit 1
+trap 'rm -rf "$prefix"' EXIT
+mkdir -p "$prefix/share/bash-completion/completions"
+cp "$1" "$prefix/share/bash-completion/completions/schedconv"
+if ! (complete -r schedconv && XDG_DATA_DIRS="$prefix/share" __load_completion schedconv &&
+    complete -p schedconv | grep -q _schedconv); then
+    echo "bash-completion does not find the script under XDG_DATA_DIRS" >&2
+    failures=$((failures + 1))
+fi
+
 [[ $(complete -p schedconv) == *"_schedconv"* ]] || {
     echo "no completion registered for schedconv" >&2
     failures=$((failures + 1))
