@@ -100,7 +100,7 @@ std::string DayHint(const CataloguePatterns& texts, std::string_view token) {
     return {};
 }
 
-std::string WithHint(std::string message, const std::string& hint) {
+std::string WithHint(const std::string& message, const std::string& hint) {
     return hint.empty() ? message : message + ": " + hint;
 }
 
