@@ -237,7 +237,12 @@ TEST(ToolErrors, VerbosePassesTheAssertionReportOn) {
         EXPECT_EQ(run.status, kBadInput);
         EXPECT_THAT(run.err, HasSubstr("QUARN ASSRETION FAILED"));
         EXPECT_THAT(run.err, HasSubstr("unknown day name \"Fry\""));
+        // Beside the fixed report, the library's own parse result.
+        EXPECT_THAT(run.err,
+                    HasSubstr("note: the library's parse result: check 8 (end-day), offset 25, "
+                              "length 3\n"));
     }
+    EXPECT_THAT(quiet.err, Not(HasSubstr("parse result")));
 }
 
 struct CaretCase {
@@ -377,6 +382,35 @@ TEST(ToolCheck, ReadsStandardInputWithoutFileOrWithDash) {
         EXPECT_EQ(run.status, kBadInput);
         EXPECT_EQ(run.out, ReportFor("<stdin>"));
     }
+}
+
+// Several files, like other linters: each file's findings and summary, then one over all;
+// a directory or a missing file is named and makes the status 2.
+TEST(ToolCheck, SeveralFilesWithASummaryOverAll) {
+    const std::string first = WriteScratchFile("first.txt", kCheckFile);
+    const std::string second = WriteScratchFile(
+        "second.txt",
+        "\xEF\xBB\xBF"
+        "Every 5 minute(s), Mon, all day\nEvery 5 minute(s), Mon, 08:61 - 09:00\n");
+    const ToolRun run = RunTool({"check", first, second});
+    EXPECT_EQ(run.status, kBadInput);
+    EXPECT_EQ(run.out,
+              ReportFor(first) + second +
+                  ":1:1: error: the text starts with a byte-order mark (the bytes EF BB BF); "
+                  "save it without one\n"
+                  "  \\xef\\xbb\\xbfEvery 5 minute(s), Mon, all day\n"
+                  "  ^~~~~~~~~~~~\n" +
+                  second +
+                  ":2:25: warning: not in canonical form: the library writes it as \"Every 5 "
+                  "minute(s), Mon, all day\"\n"
+                  "  Every 5 minute(s), Mon, 08:61 - 09:00\n"
+                  "                          ^\n" +
+                  second + ": 1 of 2 schedule lines failed, 1 not in canonical form\n" +
+                  "total over 2 files: 4 of 7 schedule lines failed, 1 not in canonical form\n");
+    const ToolRun folder = RunTool({"check", first, "/tmp"});
+    EXPECT_EQ(folder.status, kUsage);
+    EXPECT_THAT(folder.err, HasSubstr("cannot read \"/tmp\": it is a directory"));
+    EXPECT_THAT(folder.out, HasSubstr("total over 2 files (1 not read): 3 of 5 schedule lines"));
 }
 
 TEST(ToolCheck, AllGoodLinesPass) {
@@ -782,8 +816,18 @@ TEST(ToolZone, TzIsTheSameAsTheEnvironmentAndUnknownZonesAreRefused) {
     }
     ToolInput berlin;
     berlin.tz = "Europe/Berlin";
-    EXPECT_EQ(RunTool({"show", kExample, "--tz=Europe/Berlin"}).out,
-              RunTool({"show", kExample}, berlin).out);
+    const std::vector<std::string> show = {"show", kExample, "--at", "@1797578100"};
+    const std::string inBerlin = RunTool(show, berlin).out;
+    std::vector<std::string> withZone = show;
+    withZone.emplace_back("--tz=Europe/Berlin");
+    EXPECT_EQ(RunTool(withZone).out, inBerlin);
+    // The options every verb takes come before the verb too.
+    withZone = show;
+    withZone.insert(withZone.begin(), {"--verbose", "--tz", "Europe/Berlin"});
+    EXPECT_EQ(RunTool(withZone).out, inBerlin);
+    EXPECT_THAT(RunTool({"--tz", "Europe/Berlin", "show", kExample, "--tz", "UTC"}).err,
+                HasSubstr("option --tz is given twice"));
+    EXPECT_EQ(RunTool({"--tz", "Nowhere/City", "show", kExample}).status, kUsage);
     for (const char* zone : {"Nowhere/City", "Europe", "", "UT", "AB1", "CET-1CEST,M3.5.0",
                              "CET-1CEST,M13.5.0,M10.5.0", "CET-1CEST,M3.5.0,M10.5.0/x",
                              "../../etc/passwd", "Europe/Berlin "}) {
@@ -792,6 +836,52 @@ TEST(ToolZone, TzIsTheSameAsTheEnvironmentAndUnknownZonesAreRefused) {
         EXPECT_THAT(run.err, HasSubstr("option --tz cannot take \"")) << zone;
         EXPECT_EQ(run.out, "") << zone;
     }
+}
+
+// POSIX counts GMT+2 west of Greenwich, the opposite of the text's GMT+02:00.
+TEST(ToolZone, GmtOffsetZonesWarnOfTheirSign) {
+    const ToolRun west = RunTool({"--tz", "GMT+2", "show", kExample, "--at", "@1797578100"});
+    EXPECT_EQ(west.status, 0);
+    EXPECT_THAT(west.err, HasSubstr("warning: --tz \"GMT+2\" is 2 hours west of Greenwich"));
+    EXPECT_THAT(west.err, HasSubstr("for 2 hours east write --tz GMT-2"));
+    EXPECT_THAT(west.out, HasSubstr("local time is UTC-02:00"));
+    const ToolRun east = RunTool({"show", kExample, "--tz", "Etc/GMT-5"});
+    EXPECT_THAT(east.err, HasSubstr("is 5 hours east of Greenwich"));
+    for (const char* quiet : {"UTC", "Europe/Berlin", "CET-1CEST,M3.5.0,M10.5.0/3", "GMT"}) {
+        EXPECT_EQ(RunTool({"show", kExample, "--tz", quiet}).err, "") << quiet;
+    }
+}
+
+// Digits as the options take them: no sign, no blank; a count or time beyond its type is
+// refused, an interval beyond int saturates and is then out of range.
+TEST(ToolErrors, NumbersRefuseSignsAndOverflow) {
+    const ErrorCase cases[] = {
+        {{"next", kExample, "-n", "+5"}, kUsage, "option -n cannot take \"+5\""},
+        {{"next", kExample, "-n", "-5"}, kUsage, "option -n cannot take \"-5\""},
+        {{"next", kExample, "-n", " 5"}, kUsage, "option -n cannot take \" 5\""},
+        {{"next", kExample, "-n", "99999999999999999999"}, kUsage, "option -n cannot take"},
+        {{"next", kExample, "--from", "@99999999999999999999"},
+         kUsage,
+         "option --from cannot take"},
+        {{"next", kExample, "--from", "@+5"}, kUsage, "option --from cannot take"},
+        {{"next", kExample, "--from", "@-"}, kUsage, "option --from cannot take"},
+        {{"next", kExample, "--from", "2026-12-1-T08:00"}, kUsage, "option --from cannot take"},
+        {{"next", kExample, "--from", "2026-12-18T08:-5"}, kUsage, "option --from cannot take"},
+        {{"make", "--every", "-5", "--days", "Mon", "--window", "all-day"},
+         kUsage,
+         "option --every cannot take \"-5\""},
+        {{"make", "--every", "+5", "--days", "Mon", "--window", "all-day"},
+         kUsage,
+         "option --every cannot take \"+5\""},
+    };
+    for (const ErrorCase& c : cases) {
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.back() << ": " << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.message)) << c.arguments.back();
+    }
+    EXPECT_EQ(RunTool({"next", kExample, "-n", "00003", "--from", "@1797578100"}).status, 0);
+    const ToolRun early = RunTool({"next", kExample, "-n", "1", "--from", "@-86400"});
+    EXPECT_EQ(early.status, 0) << early.err;
 }
 
 TEST(ToolErrors, JsonErrorsGoToStandardOutputWithTheSameStatus) {
@@ -970,6 +1060,58 @@ TEST(ToolOutput, LostOutputIsReportedByEveryVerb) {
 
 const char* const kVerbs[] = {"show", "make", "check", "format", "next", "prev", "active"};
 
+// A whole crontab line: the command is left out and named; the record's offset is null as in
+// show.
+TEST(ToolImport, CrontabLinesLeaveTheCommandOut) {
+    const ToolRun run =
+        RunTool({"import", "--from", "cron", "*/20 8-16 * * 1-5 /usr/bin/backup --all"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Every 20 minute(s), Mon - Fri, 08:00 - 17:00\n");
+    EXPECT_EQ(run.err,
+              "schedconv: note: left out the command of the rule: \"/usr/bin/backup --all\"\n");
+    const ToolRun json =
+        RunTool({"import", "--from", "cron", "--json", "@daily  run-daily", "0 0 * * *"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto out = nlohmann::json::parse(json.out);
+    EXPECT_EQ(out["text"], "Every 24 hour(s), all week, all day");
+    EXPECT_TRUE(out["record"]["gmtMin"].is_null());
+    EXPECT_EQ(out["commands"], nlohmann::json::parse(R"(["run-daily", null])"));
+    const ToolRun offset =
+        RunTool({"import", "--from", "cron", "--json", "--gmt", "+01:00", "0 9 * * *"});
+    EXPECT_EQ(nlohmann::json::parse(offset.out)["record"]["gmtMin"], 60);
+}
+
+// One rule a line from a file or standard input, each with its own result.
+TEST(ToolImport, RulesFromAFileOneALine) {
+    ToolInput input;
+    input.stdinText =
+        "SHELL=/bin/sh\n"
+        "# m h dom mon dow command\n"
+        "\n"
+        "*/20 8-16 * * 1-5 /usr/bin/backup\n"
+        "0 9,12,17 * * * report\n"
+        "*/5 * * *\n";
+    const ToolRun run = RunTool({"import", "--from", "cron", "--rules", "-"}, input);
+    EXPECT_EQ(run.status, kBadInput);
+    EXPECT_EQ(run.err, "");
+    EXPECT_THAT(run.out, HasSubstr("<stdin>:4: Every 20 minute(s), Mon - Fri, 08:00 - 17:00  "
+                                   "(command left out: \"/usr/bin/backup\")\n"
+                                   "<stdin>:5: error: no single schedule runs at these times: "));
+    EXPECT_THAT(run.out, HasSubstr("\n<stdin>:6: error: cannot read the rule: "));
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
+
+    const std::string path = WriteScratchFile("timers.txt", "Mon..Fri *-*-* 08..16:00/5:00\n");
+    const ToolRun json =
+        RunTool({"import", "--from", "systemd", "--gmt", "+01:00", "--rules", path, "--json"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    const auto line = nlohmann::json::parse(json.out);
+    EXPECT_EQ(line["line"], 1);
+    EXPECT_EQ(line["text"], "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+01:00");
+    EXPECT_TRUE(line["error"].is_null());
+    EXPECT_EQ(RunTool({"import", "--from", "cron", "--rules", path, "0 9 * * *"}).status, kUsage);
+    EXPECT_EQ(RunTool({"import", "--from", "cron"}).status, kUsage);
+}
+
 TEST(ToolHelp, EveryVerbHasHelpAndTheToolAVersion) {
     for (const char* verb : kVerbs) {
         for (const char* help : {"--help", "-h"}) {
@@ -978,6 +1120,10 @@ TEST(ToolHelp, EveryVerbHasHelpAndTheToolAVersion) {
             EXPECT_THAT(run.out, HasSubstr(std::string("Usage: schedconv ") + verb)) << verb;
             EXPECT_THAT(run.out, HasSubstr("--tz ZONE")) << verb;
             EXPECT_THAT(run.out, HasSubstr("4 output lost")) << verb;
+            // Only active has status 3, and its help says so to the end.
+            EXPECT_EQ(run.out.find("3 no window open") != std::string::npos,
+                      std::string(verb) == "active")
+                << verb;
         }
     }
     EXPECT_EQ(RunTool({"-h"}).out, RunTool({"--help"}).out);
