@@ -69,8 +69,9 @@ std::string ResolvedPath(const std::string& path) {
     return result;
 }
 
+// By the effective user, the one that would write it.
 bool MayWrite(const std::string& path) {
-    return access(path.c_str(), W_OK) == 0;
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 // The temporary file a signal handler removes: a fixed buffer, since the handler may only
@@ -208,6 +209,10 @@ bool ReplacementFile::Check(const std::string& path) {
 bool ReplacementFile::Open() {
     // Beside the file, so the rename stays within one file system.
     std::string name = m_Target;
+#ifndef _WIN32
+    // Before the file exists, so that no signal finds it without its handler.
+    WatchSignals();
+#endif
     m_Stream = CreateTemporary(name, m_Mode, m_Owner, m_Group);
     if (m_Stream == nullptr) {
         m_Error = errno == EPERM ? std::string("a new file cannot keep its owner and group")
@@ -215,9 +220,6 @@ bool ReplacementFile::Open() {
         return false;
     }
     m_Temporary = name;
-#ifndef _WIN32
-    WatchSignals();
-#endif
     return true;
 }
 
