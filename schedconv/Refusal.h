@@ -25,7 +25,8 @@ struct CSchedConvRefusal {
 // empty). The sentence is English, with the schedule text's own words (day names, the field
 // delimiter, the GMT text, examples) from the library's catalogue, and how to write a near
 // miss such as a range without blanks or a day name in another case. The part may be more
-// exact than the result's: the place where a missing delimiter was expected.
+// exact than the result's: the place where a missing delimiter was expected. Parts of the
+// text are quoted as they stand: a host that shows them on a terminal escapes control bytes.
 SCHEDCONV_API CSchedConvRefusal DescribeSchedConvRefusal(const char* text,
                                                          const CSchedConvParseResult& result);
 
