@@ -139,6 +139,18 @@ std::size_t FieldEnd(std::string_view text, IsField isField) {
     return std::string_view::npos;
 }
 
+// The character at `at`: one byte, or the whole of a UTF-8 sequence that starts there.
+std::string_view CharacterAt(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    if (static_cast<unsigned char>(text[at]) >= 0xC0) {
+        while (end < text.size() && end - at < 4 &&
+               (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            ++end;
+        }
+    }
+    return text.substr(at, end - at);
+}
+
 std::size_t SkipBlanks(std::string_view text, std::size_t at) {
     while (at < text.size() && schedconv::text::IsSpace(text[at])) {
         ++at;
@@ -152,7 +164,7 @@ struct Described {
     std::size_t length;
 };
 
-// The part [from, from + length) of `text` as the refusal's part.
+// The refusal: the sentence, about `part`, a view into `text`.
 Described About(std::string message, std::string_view text, std::string_view part) {
     return {std::move(message), static_cast<std::size_t>(part.data() - text.data()), part.size()};
 }
@@ -181,9 +193,10 @@ Described MissingDelimiter(const CataloguePatterns& texts, std::string_view text
                          ": expected the " + next,
                      text, rest.substr(rest.size()));
     }
+    const std::string_view found = CharacterAt(rest, at);
     return About("expected the field delimiter " + delimiter + " after the " + name + ", found " +
-                     Quoted(rest.substr(at, 1)),
-                 text, rest.substr(at, 1));
+                     Quoted(found),
+                 text, found);
 }
 
 std::string UnknownField(const char* name, std::string_view part, const std::string& expected) {

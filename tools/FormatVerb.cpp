@@ -91,7 +91,7 @@ Tally FormatLines(InputFile& input, LineReader& reader, BlockWriter* out, bool r
     return tally;
 }
 
-std::string Lines(unsigned long long count) {
+std::string LineCount(unsigned long long count) {
     return std::to_string(count) + (count == 1 ? " line" : " lines");
 }
 
@@ -167,9 +167,9 @@ Outcome FormatInPlace(const std::string& given) {
         }
     }
     if (tally.failed > 0) {
-        ReportError(
-            name + ": the file is left as it was: " + Lines(tally.failed) + " failed (named above)",
-            "file");
+        ReportError(name + ": the file is left as it was: " + LineCount(tally.failed) +
+                        " failed (named above)",
+                    "file");
         return Outcome::kFailedLines;
     }
     if (tally.changed == 0) {

@@ -59,6 +59,8 @@ const Refused kRefused[] = {
     {"Every 5 minute(s), Mon", 22, 0,
      "the text ends after the days: expected the field delimiter \",\" and then the daily "
      "window"},
+    {"Every 5 minute(s)\xE2\x80\xA6 Mon, all day", 17, 3,
+     "expected the field delimiter \",\" after the interval, found \"\xE2\x80\xA6\""},
     {"Every 5 minute(s), mon - Fri, all day", 19, 3,
      "unknown day name \"mon\": day names are written Sun, Mon, Tue, Wed, Thu, Fri, Sat"},
     {"Every 5 minute(s), Mon - Fry, all day", 25, 3, "unknown day name \"Fry\""},
