@@ -27,23 +27,31 @@ void Rekey(ZoneMemo& memo, const char* tz, std::time_t now) {
     memo.answer.known = false;
 }
 
-}  // namespace
-
-ZoneMemo& CurrentZoneMemo(std::time_t now) {
-    ZoneMemo& memo = t_memo;
-    const char* const tz = std::getenv("TZ");
-    if (!memo.keyed || !SameSetting(memo, tz)) {
-        Rekey(memo, tz, now);
-    } else if (now != memo.sourceSecond) {
+// A new second, or a changed or unkeyed setting: apart from the common case, which so costs
+// one look-up of the thread's memo and one of TZ.
+__attribute__((noinline)) void Update(ZoneMemo& memo, const char* tz, std::time_t now) {
+    if (memo.keyed && SameSetting(memo, tz)) {
         ZoneSource source;
         ReadZoneSource(tz, source);
         if (source == memo.source) {
             memo.sourceSecond = now;
-        } else {
-            Rekey(memo, tz, now);
+            return;
         }
     }
-    return memo;
+    Rekey(memo, tz, now);
+}
+
+}  // namespace
+
+ZoneMemo& CurrentZoneMemo(std::time_t now) {
+    ZoneMemo* memo = &t_memo;
+    // Opaque to the compiler, so that it keeps the address rather than looking it up again.
+    asm("" : "+r"(memo));
+    const char* const tz = std::getenv("TZ");
+    if (!memo->keyed || now != memo->sourceSecond || !SameSetting(*memo, tz)) {
+        Update(*memo, tz, now);
+    }
+    return *memo;
 }
 
 }  // namespace schedconv::platform
