@@ -1,10 +1,12 @@
 // Fuzz target: any record (invalid ones included) exported in each format at any instant of
-// time_t, in the machine's zone given by a fuzz-chosen TZ. Export refuses exactly the invalid
-// records; cron and systemd rules marked exact, read back, run at the schedule's runs of the
-// week after the instant wherever the local clock keeps one offset over that week.
+// time_t, in the machine's zone given by a fuzz-chosen TZ: a zone of the database or a POSIX
+// rule. Export refuses exactly the invalid records; cron and systemd rules marked exact, read
+// back, run at the schedule's runs of the week after the instant wherever the local clock
+// keeps one offset over that week.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -23,17 +25,33 @@ namespace si = schedconv::interop;
 constexpr std::time_t kHour = 3600;
 constexpr std::time_t kLimit = std::time_t{1} << 50;
 constexpr std::time_t kWeek = 7 * 86400;
-constexpr std::size_t kMaxZone = 96;
+constexpr std::size_t kMaxRule = 96;
 
-// A TZ of rules and zone names only: names of files outside the zone database (and devices
-// that would block a read) are kept out.
-std::string SafeZone(std::string tz) {
-    if (!tz.empty() && (tz[0] == '/' || tz[0] == ':')) {
-        tz[0] = 'A';
+// Zones of the database with changes of every kind: by an hour, by half an hour, a skipped
+// day, offsets of quarter hours, none at all.
+const char* const kZoneNames[] = {"Europe/Berlin",    "Australia/Lord_Howe", "Pacific/Apia",
+                                  "America/St_Johns", "Asia/Kathmandu",      "UTC",
+                                  "Antarctica/Troll", "America/Sao_Paulo"};
+// Names of the zone's times in POSIX rules. They come from this list, because the C library
+// keeps every name it has read for the life of the process and looks through all of them at
+// each conversion: names without end would slow each input down more than the one before.
+const char* const kTimeNames[] = {"AAA", "BBB", "<+0545>", "<-03>", "CET", "CEST", "<+13>", "XYZW"};
+
+// A zone of the database, or a POSIX rule: a name from the list, then the fuzzer's offsets,
+// dates and times (digits, signs, colons, commas, dots, slashes, J and M), in which the first
+// D stands for the name of daylight time.
+std::string ZoneOf(std::uint8_t kind, std::uint8_t names, const std::string& text) {
+    if (kind % 4 == 0) {
+        return kZoneNames[kind / 4 % 8];
     }
-    for (std::size_t i = 0; i + 1 < tz.size(); ++i) {
-        if (tz[i] == '.' && tz[i + 1] == '.') {
-            tz[i] = 'A';
+    std::string tz = kTimeNames[names % 8];
+    bool daylightNamed = false;
+    for (const char c : text) {
+        if (c == 'D' && !daylightNamed) {
+            tz += kTimeNames[names / 8 % 8];
+            daylightNamed = true;
+        } else if ((c >= '0' && c <= '9') || std::strchr("+-:,./JM", c) != nullptr) {
+            tz += c;
         }
     }
     return tz;
@@ -114,7 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto gmtMin = in.Take<std::int32_t>();
     const auto from = in.Take<std::int64_t>();
     const auto formatByte = in.Take<std::uint8_t>();
-    const std::string tz = SafeZone(in.Text(kMaxZone));
+    const auto zoneKind = in.Take<std::uint8_t>();
+    const auto zoneNames = in.Take<std::uint8_t>();
+    const std::string tz = ZoneOf(zoneKind, zoneNames, in.Text(kMaxRule));
     FUZZ_CHECK(setenv("TZ", tz.c_str(), 1) == 0);
     tzset();
 
