@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang++ (AddressSanitizer, UndefinedBehaviorSanitizer)
+# Builds the libFuzzer targets with clang++ (AddressSanitizer, UndefinedBehaviorSanitizer,
+# and the standard library's checks of reads past a vector's size)
 # and runs each for a bounded time from the stored corpus. Any crash, sanitizer report,
 # broken property or leak fails the run; the input that caused it is left in build/fuzz/.
 # FUZZ_SECONDS sets the time per target (default 60).
@@ -12,7 +13,7 @@ cmake --workflow --preset fuzz
 out="build/fuzz/findings"
 rm -rf "$out" && mkdir -p "$out"
 status=0
-for name in text_in record_in; do
+for name in text_in record_in import_in export_in runs_at; do
   fuzzer="build/fuzz/fuzz/fuzz_${name}"
   work="build/fuzz/work/${name}"  # grows during the run; the stored corpus is not changed
   mkdir -p "$work"

@@ -25,7 +25,7 @@ constexpr std::time_t kMondayMorning = 1704096000 + 8 * 3600 + 150;     // 08:02
 constexpr std::time_t kFridayAfternoon = 1704441600 + 15 * 3600 + 150;  // 15:02:30
 constexpr int kRuns = 100;
 
-// Local zone benchmarks run in a zone with summer time; tzset is part of every call anyway.
+// Local zone benchmarks run in a zone with summer time.
 void UseLocalZone() {
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
@@ -82,8 +82,8 @@ void BM_NextRunAfterZoneChange(benchmark::State& state) {
 }
 BENCHMARK(BM_NextRunAfterZoneChange);
 
-// The first call in a zone the thread has not used lately: more zones in turn than are
-// remembered.
+// The first call in a zone the thread has not used lately: eight zones in turn (a thread
+// remembers one).
 void BM_NextRunInANewZone(benchmark::State& state) {
     const CSchedConv schedule = Schedule(false);
     const char* zones[] = {"Europe/Berlin", "Europe/Paris",  "Europe/Rome", "Europe/Madrid",

@@ -86,7 +86,7 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/diag/Assertion.cpp"
     "${source_dir}/platform/TimeZone.cpp"
     "${source_dir}/platform/LocalZone.cpp"
-    "${source_dir}/platform/TZWatch.cpp"
+    "${source_dir}/platform/ZoneMemo.cpp"
     ${platform_sources})
   target_include_directories(${target}_objects PUBLIC
     "$<BUILD_INTERFACE:${source_dir}>"

@@ -3,7 +3,11 @@
 #ifndef SCHEDCONV_FUZZ_FUZZSUPPORT_H
 #define SCHEDCONV_FUZZ_FUZZSUPPORT_H
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include <quarnlog/QuarnLog.h>
 
@@ -32,6 +36,38 @@ inline CountingLog& InstalledLog() {
     }();
     return *log;
 }
+
+// The fuzzer's bytes taken in order: fixed-size values first, then the rest as text. Past
+// the end, values read as zero.
+class InputBytes {
+public:
+    InputBytes(const std::uint8_t* data, std::size_t size) : m_Data(data), m_Size(size) {}
+
+    template <class T>
+    T Take() {
+        T value{};
+        const std::size_t n = m_Size < sizeof value ? m_Size : sizeof value;
+        std::memcpy(&value, m_Data, n);
+        m_Data += n;
+        m_Size -= n;
+        return value;
+    }
+    // The rest, at most `limit` bytes, up to the first NUL.
+    std::string Text(std::size_t limit) {
+        std::size_t n = 0;
+        while (n < m_Size && n < limit && m_Data[n] != 0) {
+            ++n;
+        }
+        std::string text(reinterpret_cast<const char*>(m_Data), n);
+        m_Data += n < m_Size ? n + 1 : n;
+        m_Size -= n < m_Size ? n + 1 : n;
+        return text;
+    }
+
+private:
+    const std::uint8_t* m_Data;
+    std::size_t m_Size;
+};
 
 // A broken property is a finding: say which, then stop so the fuzzer keeps the input.
 [[noreturn]] inline void Violation(const char* what, int line) {

@@ -7,6 +7,7 @@
 #include "interop/ClockChanges.h"
 
 #include <ctime>
+#include <limits>
 
 #include <schedconv/SchedConv.h>
 
@@ -45,6 +46,11 @@ public:
           m_From(from) {}
 
     ClockCheck Run(ClockDifference& difference) {
+        // The zone cannot be read where the span read runs past the instants time_t holds.
+        if (m_From < std::numeric_limits<std::time_t>::min() + 3 * kSecondsPerDay ||
+            m_From > std::numeric_limits<std::time_t>::max() - kHorizon - kSecondsPerDay) {
+            return ClockCheck::kUnreadable;
+        }
         const std::int64_t first = m_From - 3 * kSecondsPerDay;
         const std::int64_t last = m_From + kHorizon;
         std::int64_t east = 0;

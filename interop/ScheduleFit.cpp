@@ -271,7 +271,8 @@ std::string MinuteOfHour(int minute) {
 }
 
 // Runs that repeat the same minutes in every hour of a stretch, yet are no progression:
-// the pattern restarts at each full hour.
+// the pattern restarts at each full hour. Each run has its hour's twin an hour before and an
+// hour after within the stretch, so the first hour holds at least two runs.
 bool RestartsHourly(const std::vector<int>& block, std::string& reason) {
     if (block.size() < 3 || block.back() - block.front() < kMinutesPerHour || Even(block)) {
         return false;
@@ -289,6 +290,9 @@ bool RestartsHourly(const std::vector<int>& block, std::string& reason) {
         if (m + kMinutesPerHour <= block.back() && !inBlock(m + kMinutesPerHour)) {
             return false;
         }
+        if (m - kMinutesPerHour >= block.front() && !inBlock(m - kMinutesPerHour)) {
+            return false;
+        }
         if (m < block.front() + kMinutesPerHour) {
             hour.push_back(m);
         }
@@ -303,7 +307,7 @@ bool RestartsHourly(const std::vector<int>& block, std::string& reason) {
     }
     reason = "the runs restart every hour: each hour from " + ClockText(block.front()) + " to " +
              ClockText(block.back()) + " runs at minutes " + minutes;
-    if (Even(hour)) {
+    if (hour.size() >= 2 && Even(hour)) {
         reason += ", " + LengthText(hour[1] - hour[0]) + " apart, but from " +
                   MinuteOfHour(hour.back()) + " to the next hour's " + MinuteOfHour(hour.front()) +
                   " it is " + LengthText(kMinutesPerHour - (hour.back() - hour.front()));

@@ -3,14 +3,13 @@
 // apart: two such readings of the same offset prove it constant between them, since it cannot
 // change twice in that time, and two of different offsets hold exactly one change, found by
 // bisection. So every answer is exact, and a call reads the zone data a bounded number of times.
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
 
 #include "platform/LocalZone.h"
-#include "platform/TZWatch.h"
 #include "platform/TimeZone.h"
+#include "platform/ZoneMemo.h"
 
 namespace schedconv::platform {
 namespace {
@@ -23,64 +22,10 @@ constexpr std::int64_t kStretch = std::int64_t{8} * 24 * kSecondsPerHour;
 
 // More than the changes within twice the reach, so that growing the span for one conversion
 // never drops a change that the conversion needs.
-constexpr int kSegmentCount = 64;
 static_assert(kSegmentCount > 2 * kOffsetReach / kChangeGap + 2, "too few segments");
-constexpr std::size_t kKeySize = 256;
 
-struct Segment {
-    std::int64_t begin;  // the offset is in force from here until the next segment begins
-    std::int64_t east;
-};
-
-// What one thread knows of one zone. Trivial, so that it needs no construction per thread.
-struct ZoneMemo {
-    bool keyed;         // the key below names the zone the span belongs to
-    bool unsetTZ;       // the key is "TZ not set"
-    char tz[kKeySize];  // the value of TZ
-    int count;          // segments of the span, ascending; none: nothing is known
-    std::int64_t last;  // the span's last instant; its first is segments[0].begin
-    Segment segments[kSegmentCount];
-};
-
-// The zones a thread has used most recently, so that a host that switches between a few zones
-// keeps what it learnt of each; t_current is the one of TZ as t_setting last saw it.
-constexpr int kZoneCount = 4;
-thread_local ZoneMemo t_memos[kZoneCount];
-thread_local int t_nextVictim;
-thread_local ZoneMemo* t_current;
-thread_local TZWatch t_setting;
-
-bool MemoMatches(const ZoneMemo& memo, const char* tz) {
-    if (!memo.keyed) {
-        return false;
-    }
-    if (tz == nullptr) {
-        return memo.unsetTZ;
-    }
-    return !memo.unsetTZ && std::strcmp(memo.tz, tz) == 0;
-}
-
-// A zone named by a longer TZ than the key holds is known only for the life of one LocalZone:
-// keyed stays false, so the next one starts afresh.
-void SelectMemo(const char* tz) {
-    if (t_current != nullptr && MemoMatches(*t_current, tz)) {
-        return;
-    }
-    for (ZoneMemo& memo : t_memos) {
-        if (MemoMatches(memo, tz)) {
-            t_current = &memo;
-            return;
-        }
-    }
-    t_current = &t_memos[t_nextVictim];
-    t_nextVictim = (t_nextVictim + 1) % kZoneCount;
-    t_current->count = 0;
-    t_current->unsetTZ = tz == nullptr;
-    t_current->keyed = tz == nullptr || std::strlen(tz) < kKeySize;
-    if (t_current->keyed && tz != nullptr) {
-        std::strcpy(t_current->tz, tz);
-    }
-}
+// The thread's span, in its memo of the machine's zone as the last LocalZone found it.
+thread_local OffsetSpan* t_current;
 
 bool Read(std::int64_t instant, std::int64_t& east) {
     if (instant < std::numeric_limits<std::time_t>::min() ||
@@ -216,10 +161,7 @@ std::int64_t SegmentEnd(int i) {
 }  // namespace
 
 LocalZone::LocalZone() {
-    RefreshLocalZone();
-    if (t_setting.Changed()) {
-        SelectMemo(std::getenv("TZ"));
-    }
+    t_current = &CurrentZoneMemo(std::time(nullptr)).offsets;
 }
 
 bool LocalZone::OffsetAt(std::int64_t instant, std::int64_t& eastSeconds) {

@@ -4,10 +4,10 @@
 // Two scales of seconds: an instant counts seconds since the epoch; a wall time counts seconds
 // since 1970-01-01 00:00 of the local clock, as if that clock had never been changed.
 //
-// The zone's offsets are remembered per thread, keyed by the value of TZ, so that a caller that
-// asks again near the same dates costs no further conversions. Both rest on one property of
-// the zone data: its offset changes at least an hour apart (as in every zone of the tz
-// database, and in any POSIX rule whose summer lasts an hour or more), each offset within 26
+// The zone's offsets are remembered in the thread's memo of the machine's zone (ZoneMemo.h),
+// so that a caller that asks again near the same dates costs no further conversions. Both rest on
+// one property of the zone data: its offset changes at least an hour apart (as in every zone of the
+// tz database, and in any POSIX rule whose summer lasts an hour or more), each offset within 26
 // hours of UTC. Changes may be a day apart, several in a week, at any second, by any amount.
 #ifndef SCHEDCONV_PLATFORM_LOCALZONE_H
 #define SCHEDCONV_PLATFORM_LOCALZONE_H
@@ -22,7 +22,7 @@ constexpr std::int64_t kOffsetReach = std::int64_t{26} * 3600;
 
 class LocalZone {
 public:
-    // Takes up a changed TZ (tzset) and forgets the thread's offsets if the zone changed.
+    // Takes up a changed zone: forgets the thread's offsets when TZ or the zone file changed.
     LocalZone();
 
     // The offset east of UTC in force at the instant; false where the C library cannot say.

@@ -23,23 +23,41 @@ struct ZoneInformation {
     int daylightBias;
 };
 
-// The zone now, as a fresh QuerySystemTimeZone would give it: each thread asks again when
-// the clock's second or the zone setting (TZ) changes, so a changed zone file is seen within
-// a second.
+// The zone now, as a fresh QuerySystemTimeZone would give it, remembered per thread (see
+// ZoneMemo.h) for as long as it surely holds.
 ZoneInformation QueryTimeZone();
 
 // Asks the operating system now (on Windows GetTimeZoneInformation; on POSIX the C library's
 // zone data, honouring TZ).
 ZoneInformation QuerySystemTimeZone();
+// The same for the instant `now`, with the zone data as last taken up, and an instant after
+// it up to which the answer surely stays the same.
+ZoneInformation QuerySystemTimeZoneAt(std::time_t now, std::time_t& until);
+
+// What identifies the zone data the system reads: on POSIX the zone file's device, inode, size
+// and times (for TZ unset, /etc/localtime; for TZ naming a file, that file), on Windows the
+// system's zone settings. Equal sources give equal zones.
+struct ZoneSource {
+    std::uint64_t words[24];
+
+    friend bool operator==(const ZoneSource& a, const ZoneSource& b) {
+        for (int i = 0; i < 24; ++i) {
+            if (a.words[i] != b.words[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+void ReadZoneSource(const char* tz, ZoneSource& source);
 
 // The local zone with its rules at every date, for the run calculation: takes up a changed
-// zone (TZ), and gives the offset east of UTC in seconds in force at an instant.
+// zone (TZ or its file), and gives the offset east of UTC in seconds in force at an instant.
 void RefreshLocalZone();
 bool LocalOffsetAt(std::time_t instant, std::int64_t& eastSeconds);
 
 // Tests replace the query; nullptr restores the system's. Returns the previous replacement.
-// QueryTimeZone asks a replacement as it asks the system's: again after each replacement, and
-// when the second or TZ changes.
+// QueryTimeZone asks a replacement at every call.
 using TimeZoneQuery = ZoneInformation (*)();
 TimeZoneQuery ReplaceTimeZoneQuery(TimeZoneQuery query);
 

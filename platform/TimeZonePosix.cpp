@@ -1,6 +1,11 @@
-// POSIX: the C library's zone data for the current time. tzset runs at every query so that a
-// host that changes TZ sees the new zone on its next query.
+// POSIX: the C library's zone data for the current time. tzset runs at every fresh query so
+// that a host that changes TZ sees the new zone on its next query.
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <string>
 
 #include "platform/TimeZone.h"
 
@@ -8,50 +13,112 @@ namespace schedconv::platform {
 namespace {
 
 constexpr int kMinutesPerHour = 60;
+constexpr std::time_t kHalfYear = 182L * 24 * 60 * 60;
+// The zone data's readings at two instants this far apart are equal only if they are equal
+// between them: no zone changes its clock twice within a minute.
+constexpr std::time_t kSureStretch = 60;
 
-// Offset east of UTC in minutes at `when`, and whether daylight time is in force then.
-bool LocalOffset(std::time_t when, int& eastMinutes, bool& daylight) {
+struct Reading {
+    long east;  // seconds east of UTC
+    bool daylight;
+
+    bool operator==(const Reading& other) const {
+        return east == other.east && daylight == other.daylight;
+    }
+};
+
+bool Read(std::time_t when, Reading& reading) {
     std::tm local{};
     if (localtime_r(&when, &local) == nullptr) {
         return false;
     }
-    eastMinutes = static_cast<int>(local.tm_gmtoff / kMinutesPerHour);
-    daylight = local.tm_isdst > 0;
+    reading = {static_cast<long>(local.tm_gmtoff), local.tm_isdst > 0};
     return true;
 }
 
 }  // namespace
 
-ZoneInformation QuerySystemTimeZone() {
+ZoneInformation QuerySystemTimeZoneAt(std::time_t now, std::time_t& until) {
+    until = now + 1;
     ZoneInformation info{kZoneFailed, 0, 0, 0};
-    tzset();
-    const std::time_t now = std::time(nullptr);
-    int nowEast = 0;
-    bool nowDaylight = false;
-    if (now == static_cast<std::time_t>(-1) || !LocalOffset(now, nowEast, nowDaylight)) {
-        return info;
-    }
-    info.bias = -nowEast;
     // Whether the zone has daylight saving at all, and its standard offset, from the two
     // halves of the year: one of them is standard time in either hemisphere.
-    constexpr std::time_t kHalfYear = 182L * 24 * 60 * 60;
-    int otherEast = 0;
-    bool otherDaylight = false;
     const std::time_t other = now > kHalfYear ? now - kHalfYear : now + kHalfYear;
-    if (!LocalOffset(other, otherEast, otherDaylight)) {
+    Reading current{};
+    Reading half{};
+    if (!Read(now, current) || !Read(other, half)) {
         return info;
     }
-    if (nowDaylight) {
-        const int standardEast = otherDaylight ? nowEast : otherEast;
+    const int nowEast = static_cast<int>(current.east / kMinutesPerHour);
+    const int otherEast = static_cast<int>(half.east / kMinutesPerHour);
+    info.bias = -nowEast;
+    if (current.daylight) {
+        const int standardEast = half.daylight ? nowEast : otherEast;
         info.state = kZoneDaylight;
         info.bias = -standardEast;
         info.daylightBias = standardEast - nowEast;
-    } else if (otherDaylight) {
+    } else if (half.daylight) {
         info.state = kZoneStandard;
     } else {
         info.state = kZoneNoDaylightSaving;
     }
+    // Both readings unchanged a stretch later: the answer holds through it. Else it is given
+    // for this second only, so that a change is seen at its second.
+    Reading currentLater{};
+    Reading halfLater{};
+    if (now <= kHalfYear || now > std::numeric_limits<std::time_t>::max() - kSureStretch) {
+        return info;
+    }
+    if (Read(now + kSureStretch, currentLater) && Read(other + kSureStretch, halfLater) &&
+        currentLater == current && halfLater == half) {
+        until = now + kSureStretch;
+    }
     return info;
+}
+
+ZoneInformation QuerySystemTimeZone() {
+    tzset();
+    const std::time_t now = std::time(nullptr);
+    if (now == static_cast<std::time_t>(-1)) {
+        return ZoneInformation{kZoneFailed, 0, 0, 0};
+    }
+    std::time_t until = 0;
+    return QuerySystemTimeZoneAt(now, until);
+}
+
+// The file the C library reads for the setting: /etc/localtime without TZ, else TZ's value
+// without a leading colon, under the zone database (TZDIR) unless it is a path. A setting of
+// rules names no file; looking it up finds none, which is an identity too.
+void ReadZoneSource(const char* tz, ZoneSource& source) {
+    source = ZoneSource{};
+    std::string path;
+    if (tz == nullptr) {
+        path = "/etc/localtime";
+    } else {
+        const char* name = tz[0] == ':' ? tz + 1 : tz;
+        if (name[0] == '\0') {
+            return;  // UTC
+        }
+        if (name[0] != '/') {
+            const char* const directory = std::getenv("TZDIR");
+            path = directory != nullptr && directory[0] != '\0' ? directory : "/usr/share/zoneinfo";
+            path += '/';
+        }
+        path += name;
+    }
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0) {
+        return;
+    }
+    std::uint64_t* const w = source.words;
+    w[0] = 1;
+    w[1] = static_cast<std::uint64_t>(file.st_dev);
+    w[2] = static_cast<std::uint64_t>(file.st_ino);
+    w[3] = static_cast<std::uint64_t>(file.st_size);
+    w[4] = static_cast<std::uint64_t>(file.st_mtim.tv_sec);
+    w[5] = static_cast<std::uint64_t>(file.st_mtim.tv_nsec);
+    w[6] = static_cast<std::uint64_t>(file.st_ctim.tv_sec);
+    w[7] = static_cast<std::uint64_t>(file.st_ctim.tv_nsec);
 }
 
 void RefreshLocalZone() {

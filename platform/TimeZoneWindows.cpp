@@ -3,6 +3,8 @@
 // failed query.
 #include <windows.h>
 
+#include <cstring>
+
 #include "platform/TimeZone.h"
 
 namespace schedconv::platform {
@@ -26,6 +28,22 @@ ZoneInformation QuerySystemTimeZone() {
     }
     return {state, static_cast<int>(zone.Bias), static_cast<int>(zone.StandardBias),
             static_cast<int>(zone.DaylightBias)};
+}
+
+// The system's answer is for the present only: it is given for the second it was asked in.
+ZoneInformation QuerySystemTimeZoneAt(std::time_t now, std::time_t& until) {
+    until = now + 1;
+    return QuerySystemTimeZone();
+}
+
+// The system reads no TZ; its zone settings are their own identity.
+void ReadZoneSource(const char*, ZoneSource& source) {
+    source = ZoneSource{};
+    TIME_ZONE_INFORMATION zone{};
+    static_assert(sizeof zone <= sizeof source.words, "the settings do not fit");
+    if (GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID) {
+        std::memcpy(source.words, &zone, sizeof zone);
+    }
 }
 
 // The zone's own rules at every date: the system converts the instant to local time, and the

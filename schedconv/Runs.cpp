@@ -210,7 +210,9 @@ bool CSchedConv::GetNextRun(std::time_t after, std::time_t& next) const {
     }
     const Windows w = WindowsOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
     std::int64_t run = 0;
-    if (!InZone(m_GMT_Time, m_GMT_Min, [&](auto& zone) { return FindNext(w, zone, after, run); })) {
+    // A run is one only where the instant after it can be asked about too.
+    if (!InZone(m_GMT_Time, m_GMT_Min, [&](auto& zone) { return FindNext(w, zone, after, run); }) ||
+        !WithinLimit(run + 1)) {
         return false;
     }
     next = static_cast<std::time_t>(run);
@@ -223,8 +225,10 @@ bool CSchedConv::GetPrevRun(std::time_t before, std::time_t& prev) const {
     }
     const Windows w = WindowsOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
     std::int64_t run = 0;
+    // A run is one only where the instant before it can be asked about too.
     if (!InZone(m_GMT_Time, m_GMT_Min,
-                [&](auto& zone) { return FindPrev(w, zone, before, run); })) {
+                [&](auto& zone) { return FindPrev(w, zone, before, run); }) ||
+        !WithinLimit(run - 1)) {
         return false;
     }
     prev = static_cast<std::time_t>(run);

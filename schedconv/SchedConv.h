@@ -159,7 +159,9 @@ public:
     // does so at the end of the skipped hour, one at a time that occurs twice at its first
     // occurrence. An invalid record (one rendered as "Invalid schedule data") has no runs.
     // Times are seconds since the epoch; all three answer false for times beyond 2^50 s from
-    // the epoch (some 35 million years) or that the C library cannot convert to local time.
+    // the epoch (some 35 million years) or that the C library cannot convert to local time,
+    // and the runs they give lie strictly within 2^50 s of it: a run that one of them gives is
+    // a run for the other two.
     //
     // Example: "Every 30 minute(s), Mon - Fri, 08:00 - 17:00, GMT+01:00" runs at 07:00,
     // 07:30, ..., 15:30 UTC on week days; GetNextRun(t, next) from a Monday 15:30 UTC gives

@@ -2,6 +2,7 @@
 // schedule, and local-time schedules with and without clock changes that touch them.
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,26 @@ TEST(ExportTest, LocalTimeAtClockChanges) {
             << rules.m_Note;
         ASSERT_TRUE(ExportSchedConv(skipped, format, kBeforeAutumn, rules));
         EXPECT_EQ(rules.m_Exact, format == scSystemdRules) << format << rules.m_Note;
+    }
+}
+
+// A local-time schedule exported at instants whose years ahead, or days before, lie beyond
+// what time_t holds: the rules, not exact, since the zone cannot be read there.
+TEST(ExportTest, AtTheEndsOfTimeTheRulesAreNotExact) {
+    const ZoneScope zone("Europe/Berlin");
+    const CSchedConv hourly("Every 1 hour(s), all week, all day");
+    constexpr std::time_t kMax = std::numeric_limits<std::time_t>::max();
+    constexpr std::time_t kMin = std::numeric_limits<std::time_t>::min();
+    constexpr std::time_t kYear = 31556952;
+    for (const std::time_t from :
+         {kMax, kMax - 10 * kYear, kMax - 28 * kYear, kMin, kMin + 1, kMin + 2 * 86400}) {
+        for (const scRuleFormat format : {scCronRules, scSystemdRules, scRRuleRules}) {
+            CSchedConvRules rules;
+            ASSERT_TRUE(ExportSchedConv(hourly, format, from, rules)) << from;
+            EXPECT_FALSE(rules.m_Rules.empty()) << from;
+            EXPECT_FALSE(rules.m_Exact) << from << " " << format;
+            EXPECT_FALSE(rules.m_Note.empty()) << from << " " << format;
+        }
     }
 }
 

@@ -187,6 +187,13 @@ TEST(ImportTest, InexpressibleCronSetsAreRefusedWithTheirReason) {
          0,
          0,
          0},
+        // Runs an hour apart and one between: no hourly pattern, so the times themselves.
+        {scCronRules,
+         {"0 7,8 * * *", "30 8 * * *"},
+         "the run times 07:00, 08:00 and 08:30 are not evenly spaced",
+         0,
+         0,
+         0},
         {scCronRules, {"0 9 * * 1,3,5"}, "run on Mon, Wed and Fri, which are no range", 0, 0, 0},
         {scCronRules, {"0 9 * * */2"}, "run on Tue, Thu, Sat and Sun, which are no range", 0, 0, 0},
         {scCronRules,
@@ -227,6 +234,12 @@ TEST(ImportTest, InexpressibleCronSetsAreRefusedWithTheirReason) {
 TEST(ImportTest, InexpressibleSystemdSetsAreRefusedWithTheirReason) {
     const Refusal cases[] = {
         {scSystemdRules, {"*:0/7"}, "restart every hour", 0, 0, 0},
+        {scSystemdRules,
+         {"*-*-* 07,08:00", "*-*-* 08:30"},
+         "the run times 07:00, 08:00 and 08:30 are not evenly spaced",
+         0,
+         0,
+         0},
         {scSystemdRules, {"Mon,Wed 9:00"}, "run on Mon and Wed, which are no range", 0, 0, 0},
         {scSystemdRules, {"Mon 9:00:30"}, "the seconds \"30\" are not 0", 0, 9, 2},
         {scSystemdRules, {"*:*:*"}, "the seconds \"*\" are not 0", 0, 4, 1},

@@ -69,16 +69,21 @@ void ExpectFresh(const char* where) {
     }
 }
 
-int g_nameQueries = 0;
+class ZoneSettingChange : public ::testing::Test {
+protected:
+    void TearDown() override { SetZone("UTC0"); }
+};
 
-// The length of TZ's value as the bias, -1 without TZ: any change of TZ shows.
-ZoneInformation ZoneNameQuery() {
-    ++g_nameQueries;
-    const char* tz = std::getenv("TZ");
-    return ZoneInformation{0, tz == nullptr ? -1 : static_cast<int>(std::strlen(tz)), 0, 0};
+// The bias and the next hourly run after 00:10 UTC, from the machine's zone now.
+void ExpectZone(int bias, std::time_t nextRun, const char* where) {
+    EXPECT_EQ(CSchedConv().GetLocalBias(), bias) << where;
+    const CSchedConv hourly(60, scSunday, scSaturday, 0, 1440, false, 0, 0);
+    std::time_t next = 0;
+    ASSERT_TRUE(hourly.GetNextRun(600, next)) << where;
+    EXPECT_EQ(next, nextRun) << where;
 }
 
-// Sets or removes the variables that make the environment larger than is compared by address.
+// Sets or removes variables enough to move the environment's array.
 constexpr int kManyVariables = 300;
 void SetManyVariables(bool set) {
     for (int i = 0; i < kManyVariables; ++i) {
@@ -87,121 +92,40 @@ void SetManyVariables(bool set) {
     }
 }
 
-class ZoneSettingChange : public ::testing::Test {
-protected:
-    void TearDown() override {
-        schedconv::platform::ReplaceTimeZoneQuery(nullptr);
-        SetZone("UTC0");
-    }
-};
-
-// Every way a host changes the environment, each seen at the next call however soon.
+// Every way a host changes TZ, each seen at the next call however soon, by the bias and the
+// runs alike.
 TEST_F(ZoneSettingChange, IsSeenAtTheNextCall) {
-    schedconv::platform::ReplaceTimeZoneQuery(ZoneNameQuery);
-    SetZone("AB");
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 2);
-    SetZone("ABCD");
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 4);
-    ASSERT_EQ(unsetenv("TZ"), 0);
-    EXPECT_EQ(CSchedConv().GetLocalBias(), -1);
+    SetZone("<+02>-2");
+    ExpectZone(-120, 3600, "set");
+    SetZone("<+0530>-5:30");
+    ExpectZone(-330, 1800, "changed");
     SetZone("");
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 0);
+    ExpectZone(0, 3600, "empty: UTC");
 
     // A string given to putenv stays the environment's and may change in place.
-    static char entry[] = "TZ=XYZ";
+    static char entry[] = "TZ=<+03>-3";
     ASSERT_EQ(putenv(entry), 0);
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 3);
-    entry[5] = '\0';
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 2);
+    ExpectZone(-180, 3600, "putenv");
+    entry[9] = '7';
+    ExpectZone(-420, 3600, "changed in place");
     ASSERT_EQ(unsetenv("TZ"), 0);
-    EXPECT_EQ(CSchedConv().GetLocalBias(), -1);
+    ExpectFresh("unset");
 
-    // Other variables removed and put back around a new TZ: the environment has its old
-    // length and its old last entry again.
-    ASSERT_EQ(setenv("SCHEDCONV_TEST_A", "1", 1), 0);
-    ASSERT_EQ(setenv("SCHEDCONV_TEST_B", "2", 1), 0);
-    EXPECT_EQ(CSchedConv().GetLocalBias(), -1);
-    ASSERT_EQ(unsetenv("SCHEDCONV_TEST_A"), 0);
-    ASSERT_EQ(unsetenv("SCHEDCONV_TEST_B"), 0);
-    SetZone("ABCDE");
-    ASSERT_EQ(setenv("SCHEDCONV_TEST_B", "2", 1), 0);
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 5);
-    ASSERT_EQ(unsetenv("SCHEDCONV_TEST_B"), 0);
-}
-
-// An environment of more variables than are compared by address: TZ is searched for, its
-// changes are seen at the next call, and the answer is still given once a second.
-TEST_F(ZoneSettingChange, IsSeenInALargeEnvironment) {
+    // The environment grown and shrunk around a new TZ.
     ASSERT_NO_FATAL_FAILURE(SetManyVariables(true));
-    schedconv::platform::ReplaceTimeZoneQuery(ZoneNameQuery);
-    SetZone("AB");
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 2);
-    static char entry[] = "TZ=XYZ";
-    ASSERT_EQ(putenv(entry), 0);
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 3);
-    entry[4] = '\0';
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 1);
-    ASSERT_EQ(unsetenv("TZ"), 0);
-    EXPECT_EQ(CSchedConv().GetLocalBias(), -1);
-
-    std::time_t second = 0;
-    do {
-        second = std::time(nullptr);
-        schedconv::platform::ReplaceTimeZoneQuery(ZoneNameQuery);
-        g_nameQueries = 0;
-        for (int i = 0; i < 100; ++i) {
-            EXPECT_EQ(CSchedConv().GetLocalBias(), -1);
-        }
-    } while (std::time(nullptr) != second);  // retried if the second ended meanwhile
-    EXPECT_EQ(g_nameQueries, 1);
-
-    // The runs follow TZ alike: the next hourly run after 00:10 UTC.
-    const CSchedConv hourly(60, scSunday, scSaturday, 0, 1440, false, 0, 0);
-    std::time_t next = 0;
-    SetZone("UTC0");
-    ASSERT_TRUE(hourly.GetNextRun(600, next));
-    EXPECT_EQ(next, 3600);
-    SetZone("<+0530>-5:30");
-    ASSERT_TRUE(hourly.GetNextRun(600, next));
-    EXPECT_EQ(next, 1800);
+    SetZone("<-0345>3:45");
+    ExpectZone(225, 2700, "in a large environment");
     ASSERT_NO_FATAL_FAILURE(SetManyVariables(false));
-}
-
-// TZ ahead of more variables than are compared by address: only the entries up to TZ's are,
-// so its changes and a variable removed before it are each seen at the next call.
-TEST_F(ZoneSettingChange, IsSeenAheadOfALargeEnvironment) {
-    ASSERT_EQ(unsetenv("TZ"), 0);
-    ASSERT_EQ(setenv("SCHEDCONV_TEST_BEFORE", "1", 1), 0);
-    schedconv::platform::ReplaceTimeZoneQuery(ZoneNameQuery);
-    SetZone("AB");
-    ASSERT_NO_FATAL_FAILURE(SetManyVariables(true));
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 2);
-    SetZone("ABC");
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 3);
-    static char entry[] = "TZ=WXYZ";
-    ASSERT_EQ(putenv(entry), 0);
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 4);
-    entry[4] = '\0';
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 1);
-    ASSERT_EQ(unsetenv("SCHEDCONV_TEST_BEFORE"), 0);
-    SetZone("ABCDE");
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 5);
-    ASSERT_EQ(unsetenv("TZ"), 0);
-    EXPECT_EQ(CSchedConv().GetLocalBias(), -1);
-    ASSERT_NO_FATAL_FAILURE(SetManyVariables(false));
+    SetZone("<+01>-1");
+    ExpectZone(-60, 3600, "after it shrank");
 }
 
 // A daylight-saving rule whose change falls two seconds from now: the bias changes at that
 // second, and at every second the answer is a fresh query's.
 TEST_F(ZoneSettingChange, ADaylightSavingChangeIsSeenAtItsInstant) {
-    std::time_t now = std::time(nullptr);
-    if (now % 86400 > 86400 - 10) {  // the rule's day must not end before the change
-        std::this_thread::sleep_for(std::chrono::seconds(11));
-        now = std::time(nullptr);
-    }
+    const std::time_t change = std::time(nullptr) + 2;
     std::tm utc{};
-    ASSERT_NE(gmtime_r(&now, &utc), nullptr);
-    const std::time_t change = now + 2;
+    ASSERT_NE(gmtime_r(&change, &utc), nullptr);
     const long secondOfDay = static_cast<long>(change % 86400);
     char rule[96];
     std::snprintf(rule, sizeof rule, "AAA0BBB,%d/%02ld:%02ld:%02ld,%d/0", utc.tm_yday,

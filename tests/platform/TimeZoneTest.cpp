@@ -1,12 +1,5 @@
-// The local bias from each result of the zone query, and the query remembered for a second.
+// The local bias from each result of the zone query, and threads asking while it is replaced.
 #include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <random>
-#include <set>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -63,87 +56,10 @@ TEST_F(SystemBias, AskedAgainOnlyWhenTheHostAsks) {
     EXPECT_EQ(CSchedConv(5, scMonday, scMonday, 0, 0, false, 0, 7).GetLocalBias(), 7);
 }
 
-// The query is remembered per thread for the second it was given in; the replacements below
-// answer from the clock or from a file, so a stale answer shows.
-std::atomic<int> g_queries{0};
-
-ZoneInformation CountedQuery() {
-    ++g_queries;
-    return ZoneInformation{0, -60, 0, 0};
-}
-
-// Standard and daylight time in turn, second by second: a change at every second.
-ZoneInformation AnswerForSecond(std::time_t second) {
-    return second % 2 == 0 ? ZoneInformation{1, -60, 0, -60} : ZoneInformation{2, -60, 0, -60};
-}
-
-ZoneInformation ClockQuery() {
-    return AnswerForSecond(std::time(nullptr));
-}
-
-std::string g_zoneFile;
-
-// The bias written in a file, as the system's query reads the zone file.
-ZoneInformation FileQuery() {
-    int bias = 0;
-    std::ifstream(g_zoneFile) >> bias;
-    return ZoneInformation{0, bias, 0, 0};
-}
-
-void WriteZoneFile(int bias) {
-    std::ofstream(g_zoneFile, std::ios::trunc) << bias << '\n';
-}
-
 class RememberedZone : public ::testing::Test {
 protected:
     void TearDown() override { ReplaceTimeZoneQuery(nullptr); }
 };
-
-TEST_F(RememberedZone, TheQueryIsAskedOnceASecondAndAgainAfterAReplacement) {
-    std::time_t second = 0;
-    do {
-        second = std::time(nullptr);
-        ReplaceTimeZoneQuery(CountedQuery);
-        g_queries = 0;
-        for (int i = 0; i < 100; ++i) {
-            EXPECT_EQ(CSchedConv().GetLocalBias(), -60);
-        }
-    } while (std::time(nullptr) != second);  // retried if the second ended meanwhile
-    EXPECT_EQ(g_queries, 1);
-    ReplaceTimeZoneQuery(CountedQuery);
-    CSchedConv();
-    EXPECT_EQ(g_queries, 2);
-}
-
-TEST_F(RememberedZone, AChangeIsSeenAtTheFirstCallOfItsSecond) {
-    ReplaceTimeZoneQuery(ClockQuery);
-    std::set<int> biases;
-    const std::time_t end = std::time(nullptr) + 3;
-    while (std::time(nullptr) < end) {
-        const std::time_t before = std::time(nullptr);
-        const int bias = CSchedConv().GetLocalBias();
-        if (std::time(nullptr) == before) {
-            const ZoneInformation expected = AnswerForSecond(before);
-            EXPECT_EQ(bias, expected.bias + (expected.state == 2 ? expected.daylightBias : 0));
-            biases.insert(bias);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(biases, (std::set<int>{-60, -120}));
-}
-
-TEST_F(RememberedZone, AChangedZoneFileIsSeenWithinASecond) {
-    // A name of its own, so that test runs at the same time do not share the file.
-    g_zoneFile =
-        ::testing::TempDir() + "remembered_zone_bias_" + std::to_string(std::random_device{}());
-    WriteZoneFile(-330);
-    ReplaceTimeZoneQuery(FileQuery);
-    EXPECT_EQ(CSchedConv().GetLocalBias(), -330);
-    WriteZoneFile(345);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    EXPECT_EQ(CSchedConv().GetLocalBias(), 345);
-    std::remove(g_zoneFile.c_str());
-}
 
 ZoneInformation EastQuery() {
     return ZoneInformation{0, -120, 0, 0};

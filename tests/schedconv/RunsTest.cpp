@@ -729,6 +729,35 @@ TEST(Runs, FarAwayTimes) {
     }
 }
 
+// At the ends of the range (2^50 s from the epoch) a run one operation gives is a run for the
+// other two; one whose neighbouring instant lies beyond is no run. Every-minute runs fall at
+// 2^50 - 4 and 2^50 + 56, and at -2^50 + 4 and -2^50 - 56.
+TEST(Runs, AtTheEndsOfTheRangeEveryRunGivenIsARunForAllThree) {
+    const ZoneScope zone("UTC0");
+    constexpr std::time_t kLastRun = 1125899906842620;
+    constexpr std::time_t kFirstRun = -1125899906842620;
+    for (const CSchedConv& s : {Fixed(1, 1, 7, 0, 1440, 0), Local(1, 1, 7, 0, 1440)}) {
+        std::time_t run = 0;
+        ASSERT_TRUE(s.GetNextRun(kLastRun - 1, run));
+        EXPECT_EQ(run, kLastRun);
+        EXPECT_TRUE(s.IsActive(kLastRun));
+        ASSERT_TRUE(s.GetPrevRun(kLastRun + 1, run));
+        EXPECT_EQ(run, kLastRun);
+        ASSERT_TRUE(s.GetPrevRun(kFirstRun + 1, run));
+        EXPECT_EQ(run, kFirstRun);
+        EXPECT_TRUE(s.IsActive(kFirstRun));
+        ASSERT_TRUE(s.GetNextRun(kFirstRun - 1, run));
+        EXPECT_EQ(run, kFirstRun);
+
+        run = 42;
+        EXPECT_FALSE(s.GetNextRun(kLastRun, run));
+        EXPECT_FALSE(s.GetNextRun(kLastRun + 3, run));  // 2^50 - 1
+        EXPECT_FALSE(s.GetPrevRun(kFirstRun, run));
+        EXPECT_FALSE(s.GetPrevRun(kFirstRun - 3, run));  // -2^50 + 1
+        EXPECT_EQ(run, 42);
+    }
+}
+
 TEST(Runs, ALocalScheduleFollowsAChangeOfTZ) {
     ExpectZoneFile("Asia/Kolkata");
     const CSchedConv s = Local(60, 1, 7, 0, 1440);
