@@ -16,7 +16,7 @@ namespace {
 
 // Large enough that a file is read in few calls; a read returns what is there, so lines
 // typed or piped in slowly are still checked as they come.
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
 }  // namespace
 
