@@ -136,7 +136,7 @@ def main_table(m):
          f"{ns(t('BM_Copy'))} / {ns(t('BM_Assign'))}", a("BM_Copy"), ""),
     ]
     lines = ["| operation | benchmark | ns/op | allocs/op | ratio |", "|---|---|---:|---:|---|"]
-    lines += ["| " + " | ".join(row) + " |" for row in rows]
+    lines += [("| " + " | ".join(row) + " |").replace("|  |", "| |") for row in rows]
     return lines
 
 

@@ -43,7 +43,7 @@ inline std::string_view Trim(std::string_view text) {
 }
 
 // Schedule texts are made of pieces of a few bytes, which two loads of a fixed size move or
-// compare for a fraction of a call to memcpy or memcmp: 5 to 9 % of a parse or a render.
+// compare for a fraction of a call to memcpy or memcmp: 5 to 10 % of a parse or a render.
 // The first and the last sizeof(T) of n bytes, n from sizeof(T) to twice that: together,
 // perhaps overlapping, they hold all n.
 template <typename T>
