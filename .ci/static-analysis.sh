@@ -28,10 +28,6 @@ if [ -n "$findings" ] || [ "$tidy_status" -ne 0 ]; then
 fi
 
 echo "== cppcheck"
-# Suppressed, with the reason:
-#   uninitMemberVar in TextPattern.h: the writer's stack buffer is left uninitialised on
-#   purpose; only the first m_Length bytes, which it has written, are ever read.
 cppcheck --project="$build/compile_commands.json" --std=c++17 --quiet \
-  --enable=warning,performance,portability --error-exitcode=1 --inline-suppr \
-  --suppress="uninitMemberVar:*schedconv/TextPattern.h" -j "$(nproc)"
+  --enable=warning,performance,portability --error-exitcode=1 --inline-suppr -j "$(nproc)"
 echo "static analysis: no findings"
