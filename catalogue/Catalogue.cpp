@@ -52,6 +52,8 @@ std::string_view LoadText(unsigned id) noexcept {
     return kIndex[id - kFirstId];
 }
 
-unsigned Language() noexcept { return kLanguage; }
+unsigned Language() noexcept {
+    return kLanguage;
+}
 
 }  // namespace schedconv::catalogue

@@ -11,11 +11,11 @@ void ReportAssertion(const char* file, int line);
 }  // namespace schedconv::diag
 
 // A check site: reports, with this source file and line, when condition does not hold.
-#define SCHEDCONV_ASSERT(condition)                               \
-    do {                                                          \
-        if (!(condition)) {                                       \
+#define SCHEDCONV_ASSERT(condition)                                 \
+    do {                                                            \
+        if (!(condition)) {                                         \
             ::schedconv::diag::ReportAssertion(__FILE__, __LINE__); \
-        }                                                         \
+        }                                                           \
     } while (false)
 
 #endif  // SCHEDCONV_DIAG_ASSERTION_H

@@ -22,22 +22,6 @@ std::size_t SharedDayNameLength() {
     return width;
 }
 
-// A pattern that writes `text` as it stands.
-Pattern PlainPattern(std::string_view text) noexcept {
-    char escaped[2 * Pattern::kLiteralRoom];
-    std::size_t length = 0;
-    for (const char c : text) {
-        if (length + 2 > sizeof escaped) {
-            return Pattern("%");  // too long for a pattern: one that writes nothing
-        }
-        if (c == '%') {
-            escaped[length++] = '%';
-        }
-        escaped[length++] = c;
-    }
-    return Pattern(std::string_view(escaped, length));
-}
-
 }  // namespace
 
 CataloguePatterns::CataloguePatterns() noexcept
@@ -59,15 +43,14 @@ CataloguePatterns::CataloguePatterns() noexcept
       minus(LoadText(IDS_MINUS)),
       plus(LoadText(IDS_PLUS)),
       fieldSeparator(LoadText(IDS_FIELD_SEPARATOR)),
-      fieldDelimiter(LoadText(IDS_FIELD_DELIMITER)),
-      separator(PlainPattern(fieldSeparator)) {
+      fieldDelimiter(LoadText(IDS_FIELD_DELIMITER)) {
     std::size_t longestDay = 0;
     for (unsigned day = 1; day <= 7; ++day) {
         dayNames[day] = LoadText(IDS_DAY_BASE + day);
         longestDay = std::max(longestDay, dayNames[day].size());
     }
     renderRoom = std::max({freqMinutes.Bound(), freqHours.Bound(), freqHoursMinutes.Bound()}) +
-                 3 * std::max(fieldSeparator.size(), separator.Bound()) +
+                 3 * fieldSeparator.size() +
                  std::max({allWeek.size(), longestDay, dayRange.Bound() + 2 * longestDay}) +
                  std::max(allDay.size(), timeRange.Bound()) +
                  std::max(gmt.size(), gmtOffset.Bound());

@@ -31,13 +31,13 @@ struct Input {
     std::size_t size;
     std::size_t pos;
 
-    SCHEDCONV_INLINE int Peek() const {
+    int Peek() const {
         if (pos < size) {
             return static_cast<unsigned char>(data[pos]);
         }
         return pos == size ? ' ' : pos == size + 1 ? '0' : kEnd;
     }
-    SCHEDCONV_INLINE void SkipSpace() {
+    void SkipSpace() {
         while (pos < size && IsSpace(data[pos])) {
             ++pos;
         }
@@ -47,7 +47,7 @@ struct Input {
     }
 };
 
-SCHEDCONV_INLINE bool MatchLiteral(Input& in, const char* literal, std::size_t length) {
+bool MatchLiteral(Input& in, const char* literal, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
         const char c = literal[i];
         if (IsSpace(c)) {
@@ -61,7 +61,7 @@ SCHEDCONV_INLINE bool MatchLiteral(Input& in, const char* literal, std::size_t l
     return true;
 }
 
-SCHEDCONV_INLINE bool ReadInteger(Input& in, int& value, bool& minus) {
+bool ReadInteger(Input& in, int& value, bool& minus) {
     in.SkipSpace();
     if (in.pos >= in.size) {
         // Past the field only the sentinel's zero can be read.
@@ -104,7 +104,7 @@ SCHEDCONV_INLINE bool ReadInteger(Input& in, int& value, bool& minus) {
     return true;
 }
 
-SCHEDCONV_INLINE bool ReadToken(Input& in, std::string_view& token) {
+bool ReadToken(Input& in, std::string_view& token) {
     in.SkipSpace();
     if (in.pos >= in.size) {
         if (in.pos != in.size + 1) {
@@ -172,8 +172,8 @@ Pattern::Pattern(std::string_view text, std::size_t textWidth) noexcept {
         m_Pieces[0] = Piece{};
         m_Pieces[0].op = Op::kCut;
     }
-    // Literal runs are copied kPadding characters at a time, and a template whole.
-    m_Bound = std::max(m_Bound + kPadding, kTemplateRoom);
+    // A template is copied whole.
+    m_Bound = std::max(m_Bound, kTemplateRoom);
 }
 
 void Pattern::PrepareTemplate(std::size_t textWidth) noexcept {
@@ -223,13 +223,6 @@ bool Pattern::Prepare(std::string_view text) noexcept {
         piece.offset = static_cast<std::uint16_t>(literals);
         piece.length = static_cast<std::uint16_t>(length);
         piece.blankEnd = length != 0 && IsSpace(text[percent - 1]);
-        for (std::size_t i = 0; i < length && i < 8; ++i) {
-            // Set where memcpy puts byte i, whatever the byte order.
-            unsigned char bytes[8];
-            std::memcpy(bytes, &piece.headMask, 8);
-            bytes[i] = 0xFF;
-            std::memcpy(&piece.headMask, bytes, 8);
-        }
         piece.precision = -1;
         literals += length;
         m_Bound += length;
@@ -408,11 +401,7 @@ char* WriteConversions(const Pattern& pattern, const Arg* args, std::size_t coun
     using Op = Pattern::Op;
     using Kind = Arg::Kind;
     for (const Pattern::Piece& piece : pattern) {
-        if (piece.length <= Pattern::kPadding) {
-            std::memcpy(at, literals + piece.offset, Pattern::kPadding);
-        } else {
-            std::memcpy(at, literals + piece.offset, piece.length);
-        }
+        CopyBytes(at, literals + piece.offset, piece.length);
         at += piece.length;
         const Op op = piece.op;
         if (op == Op::kEnd || op == Op::kCut) {
@@ -440,13 +429,6 @@ char* WriteConversions(const Pattern& pattern, const Arg* args, std::size_t coun
                 *at = static_cast<char>(value.integer);
                 at += value.kind == Kind::kCharacter ? 1 : 0;
                 break;
-            case Op::kTwoDigits:
-                if (value.kind == Kind::kInteger && static_cast<unsigned>(value.integer) <= 99) {
-                    std::memcpy(at, DigitPair(static_cast<unsigned>(value.integer)), 2);
-                    at += 2;
-                    break;
-                }
-                [[fallthrough]];
             default:
                 at = WriteFormatted(at, piece, value);
                 break;

@@ -16,7 +16,7 @@
 namespace schedconv::tool {
 
 // Far above any schedule text; bounds the memory a line can take.
-constexpr std::size_t kMaxLineLength = 64 * 1024;
+constexpr std::size_t kMaxLineLength = std::size_t{64} * 1024;
 
 enum class LineKind { kSkipped, kCanonical, kNotCanonical, kFailed };
 

@@ -23,8 +23,10 @@ namespace {
 
 using namespace schedconv::tool;
 
-const Verb* const kVerbs[] = {&ShowVerb(), &MakeVerb(),   &CheckVerb(),  &FormatVerb(), &NextVerb(),
-                              &PrevVerb(), &ActiveVerb(), &ImportVerb(), &ExportVerb()};
+// A throw while the verbs are made, before main, ends the program, as any failure at start must.
+const Verb* const kVerbs[] = {  // NOLINT(cert-err58-cpp)
+    &ShowVerb(), &MakeVerb(),   &CheckVerb(),  &FormatVerb(), &NextVerb(),
+    &PrevVerb(), &ActiveVerb(), &ImportVerb(), &ExportVerb()};
 
 // The options every verb takes, printed after each verb's own help.
 const char kCommonOptions[] =

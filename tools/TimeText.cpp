@@ -107,7 +107,7 @@ bool LocalInstant(long long wall, std::time_t& at) {
     // Every offset in force within a day or so of the time, hour by hour: a reading of the
     // wall time lies wall - offset for one of them.
     constexpr long long kSpan = 27LL * 3600;
-    long long offsets[2 * 27 + 1];
+    long long offsets[2 * 27 + 1] = {};
     int count = 0;
     for (long long probe = wall - kSpan; probe <= wall + kSpan; probe += 3600) {
         long long offset = 0;

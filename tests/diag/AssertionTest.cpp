@@ -100,16 +100,16 @@ TEST_F(Assertion, EveryCheckHasItsOwnLine) {
     s.SetGMT(true, -721);
     s.SetGMT(true, 781);
     const char* const refused[] = {
-        "Invalid schedule data",                      // invalid text
-        "Every 5 minute(s)",                          // first delimiter
-        "every 5 minute(s), Mon, all day",            // interval
-        "Every 5 minute(s), Mon",                     // second delimiter
-        "Every 5 minute(s), Mon- Fri, all day",       // day field
-        "Every 5 minute(s), Mon-Fri, all day",        // day-name width
-        "Every 5 minute(s), mon, all day",            // start day
-        "Every 5 minute(s), Mon - fri, all day",      // end day
-        "Every 5 minute(s), Mon, All day",            // window
-        "Every 5 minute(s), Mon, all day, GMT+2",     // GMT field
+        "Invalid schedule data",                   // invalid text
+        "Every 5 minute(s)",                       // first delimiter
+        "every 5 minute(s), Mon, all day",         // interval
+        "Every 5 minute(s), Mon",                  // second delimiter
+        "Every 5 minute(s), Mon- Fri, all day",    // day field
+        "Every 5 minute(s), Mon-Fri, all day",     // day-name width
+        "Every 5 minute(s), mon, all day",         // start day
+        "Every 5 minute(s), Mon - fri, all day",   // end day
+        "Every 5 minute(s), Mon, All day",         // window
+        "Every 5 minute(s), Mon, all day, GMT+2",  // GMT field
     };
     for (const char* text : refused) {
         EXPECT_EQ(s.SetString(text), 1) << text;

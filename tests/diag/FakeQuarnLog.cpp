@@ -16,7 +16,9 @@ CQuarnLogIfs* GetQuarnLogInstance() {
     return g_installed;
 }
 
-void DeleteQuarnLogInstance() { FakeLogCalls().push_back("Delete"); }
+void DeleteQuarnLogInstance() {
+    FakeLogCalls().push_back("Delete");
+}
 
 CQuarnLogIfs* SetQuarnLogInstance(CQuarnLogIfs* log) {
     CQuarnLogIfs* previous = g_installed;

@@ -10,6 +10,10 @@
 #include <schedconv/Interop.h>
 #include <schedconv/SchedConv.h>
 
+#if !defined(_WIN32)
+#include "support/ZoneScope.h"
+#endif
+
 namespace {
 
 // 2026-12-18 07:15 UTC, a Friday.
@@ -72,20 +76,6 @@ TEST(ExportTest, WindowsAcrossMidnightAndTheWeekEnd) {
 
 // Named zones through TZ are the POSIX C library's.
 #if !defined(_WIN32)
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ZoneScope(const ZoneScope&) = delete;
-    ZoneScope& operator=(const ZoneScope&) = delete;
-    ~ZoneScope() {
-        setenv("TZ", "UTC0", 1);
-        tzset();
-    }
-};
-
 TEST(ExportTest, LocalTimeWithoutClockChangesIsExact) {
     const ZoneScope zone("UTC0");
     const CSchedConv schedule("Every 20 minute(s), all week, 22:00 - 01:00");

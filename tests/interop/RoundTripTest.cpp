@@ -11,6 +11,8 @@
 #include <schedconv/Interop.h>
 #include <schedconv/SchedConv.h>
 
+#include "support/AllDay.h"
+
 namespace {
 
 constexpr std::time_t kDay = 86400;
@@ -99,7 +101,7 @@ TEST(RoundTripTest, ExactExportsImportBackWithTheSameRuns) {
                 // Refused only where a window opening at midnight holds runs 1438 minutes or
                 // more after it, moved off midnight by the offset: no GMT+00:00 schedule has
                 // those runs, as a whole-day window opens at midnight.
-                const bool wholeDay = startMin == endMin || (endMin + 1) % 1440 == startMin;
+                const bool wholeDay = ShownAsAllDay(startMin, endMin);
                 const int length = wholeDay || endMin == 0 ? 1440 : endMin;
                 const int lastRun = (length - 1) - (length - 1) % freq;
                 EXPECT_TRUE(gmtTime && gmtMin != 0 && (wholeDay || startMin == 1440) &&

@@ -7,6 +7,7 @@
 #include <schedconv/Refusal.h>
 #include <schedconv/SchedConv.h>
 
+#include "support/AllDay.h"
 #include "support/RecordingLog.h"
 
 namespace {
@@ -173,7 +174,7 @@ TEST(Language, RandomValidRecordsRoundTrip) {
         ASSERT_EQ(Render(back), text);
 
         const bool wholeWeek = endDay % 7 + 1 == startDay;
-        const bool wholeDay = (endMin + 1) % 1440 == startMin || endMin % 1440 == startMin;
+        const bool wholeDay = ShownAsAllDay(startMin, endMin);
         EXPECT_EQ(back.GetFreq(), freq);
         EXPECT_EQ(back.GetStartDay(false), wholeWeek ? scMonday : startDay);
         EXPECT_EQ(back.GetEndDay(false), wholeWeek ? scSunday : endDay);

@@ -134,27 +134,24 @@ TEST(LocalTime, DaysOutsideTheWeekAreReducedByTheTruncatingRemainder) {
     EXPECT_EQ(t.Translate(1, -1440 * 8), std::make_pair(0, 0));
 }
 
-// Values whose sum leaves 32 bits give what exact arithmetic gives, with no overflow.
+// Values whose sum leaves 32 bits give what exact arithmetic gives, with no overflow. The
+// expected values were worked out by hand: INT_MAX - 2 * INT_MIN = 6442450943 minutes, which is
+// 4473924 days and 383 minutes; INT_MIN - 2 * INT_MAX = -6442450942 minutes, which is -4473925
+// days and 1058 minutes, and INT_MIN - 4473925 + 6 = -2151957567 leaves -4 by 7.
 TEST(LocalTime, ExtremeValuesGiveTheExactResult) {
-    const Translator t(INT_MIN, INT_MIN);
-    // INT_MAX + 2^32 minutes: 4294967296 + 2147483647 = 6442450943 = 4473924 days + 383 min.
-    const auto [day, minute] = t.Translate(INT_MAX, INT_MAX);
-    EXPECT_EQ(minute, 6442450943LL % 1440);
-    EXPECT_EQ(
-        day, static_cast<int>((static_cast<long long>(INT_MAX) + 6442450943LL / 1440 + 6) % 7 + 1));
-    const Translator u(INT_MAX, INT_MAX);
-    const auto [day2, minute2] = u.Translate(INT_MIN, INT_MIN);
-    const long long total = static_cast<long long>(INT_MIN) - INT_MAX - INT_MAX;
-    long long days = total / 1440;
-    long long rest = total % 1440;
-    if (rest < 0) {
-        rest += 1440;
-        --days;
+    struct Case {
+        int gmtMin, bias, day, minute;
+        int localDay, localMin;
+    };
+    const Case cases[] = {
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1, 383},
+        {INT_MAX, INT_MAX, INT_MIN, INT_MIN, -3, 1058},
+    };
+    for (const Case& c : cases) {
+        const Translator t(c.gmtMin, c.bias);
+        EXPECT_EQ(t.Translate(c.day, c.minute), std::make_pair(c.localDay, c.localMin))
+            << "gmtMin " << c.gmtMin << ", bias " << c.bias;
     }
-    EXPECT_EQ(minute2, rest);
-    EXPECT_EQ(day2, static_cast<int>((INT_MIN + days + 6) % 7 + 1));
-    EXPECT_GE(minute2, 0);
-    EXPECT_LE(minute2, 1439);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <schedconv/SchedConv.h>
 
 #include "catalogue/Catalogue.h"
+#include "support/AllDay.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::string Reference(int freq, int startDay, int endDay, int startMin, int endM
                        Text(IDS_DAY_BASE + endDay).c_str());
     }
     text += separator;
-    if ((endMin + 1) % 1440 == startMin || endMin % 1440 == startMin) {
+    if (ShownAsAllDay(startMin, endMin)) {
         text += Text(IDS_ALL_DAY);
     } else {
         text += Format(IDS_TIME_RANGE, startMin / 60, startMin % 60, endMin / 60, endMin % 60);

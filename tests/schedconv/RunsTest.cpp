@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 #include <schedconv/SchedConv.h>
 
+#include "support/AllDay.h"
+#include "support/ZoneScope.h"
+
 namespace {
 
 constexpr std::int64_t kMinute = 60;
@@ -43,34 +46,6 @@ std::time_t Utc(int year, int month, int day, int hour, int minute) {
     tm.tm_min = minute;
     return timegm(&tm);
 }
-
-// Sets TZ for the lifetime of the object.
-class ZoneScope {
-public:
-    explicit ZoneScope(const std::string& zone) {
-        const char* old = std::getenv("TZ");
-        m_HadOld = old != nullptr;
-        if (m_HadOld) {
-            m_Old = old;
-        }
-        setenv("TZ", zone.c_str(), 1);
-        tzset();
-    }
-    ZoneScope(const ZoneScope&) = delete;
-    ZoneScope& operator=(const ZoneScope&) = delete;
-    ~ZoneScope() {
-        if (m_HadOld) {
-            setenv("TZ", m_Old.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    bool m_HadOld = false;
-    std::string m_Old;
-};
 
 // Without its file the C library silently falls back to UTC, which would test nothing.
 void ExpectZoneFile(const std::string& zone) {
@@ -149,7 +124,7 @@ public:
     Reference(const Clock& clock, const Schedule& s) {
         // Shown as "all day": midnight to midnight. Otherwise the first positive length of
         // end - start, end - start + 1440 and 1440.
-        const bool wholeDay = (s.endMin + 1) % 1440 == s.startMin || s.endMin % 1440 == s.startMin;
+        const bool wholeDay = ShownAsAllDay(s.startMin, s.endMin);
         const int start = wholeDay ? 0 : s.startMin;
         int length = wholeDay ? 1440 : s.endMin - s.startMin;
         for (int tries = 0; length <= 0; ++tries) {
