@@ -10,6 +10,7 @@
 #include <limits>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "platform/LocalZone.h"
@@ -250,16 +251,16 @@ bool IsZoneName(const char* name, std::size_t length) {
 
 ZoneHandle FindNamedZone(const char* name, std::size_t length) {
     // Debian's tree has "localtime", a link to the machine's zone: not a zone of the database.
-    if (!IsZoneName(name, length) || std::string(name, length) == "localtime") {
+    const std::string_view key(name != nullptr ? name : "", name != nullptr ? length : 0);
+    if (!IsZoneName(key.data(), key.size()) || key == "localtime") {
         return kNoZone;
     }
-    const std::string key(name, length);
     Registry& registry = TheRegistry();
     const std::lock_guard<std::mutex> hold(registry.lock);
     auto& byName = registry.byName;
-    const auto at =
-        std::lower_bound(byName.begin(), byName.end(), key,
-                         [](const auto& entry, const std::string& k) { return entry.first < k; });
+    const auto at = std::lower_bound(
+        byName.begin(), byName.end(), key,
+        [](const auto& entry, std::string_view k) { return std::string_view(entry.first) < k; });
     if (at != byName.end() && at->first == key) {
         return at->second;
     }
@@ -268,14 +269,14 @@ ZoneHandle FindNamedZone(const char* name, std::size_t length) {
     }
     // An absolute path, so that cctz takes it as it is: neither TZDIR nor its built-in names
     // ("UTC") are consulted a second time, and the zone is the database's file.
-    const std::string path = ZoneDirectory() + "/" + key;
+    const std::string path = ZoneDirectory() + "/" + std::string(key);
     cctz::time_zone zone;
     if (!IsZoneFile(path) || !cctz::load_time_zone(path, &zone)) {
         return kNoZone;  // not kept: a name that is no zone costs no memory
     }
     const auto handle = static_cast<ZoneHandle>(byName.size() + 1);
-    g_Zones[handle - 1].store(new NamedZone(key, zone), std::memory_order_release);
-    byName.insert(at, {key, handle});
+    g_Zones[handle - 1].store(new NamedZone(std::string(key), zone), std::memory_order_release);
+    byName.insert(at, {std::string(key), handle});
     return handle;
 }
 

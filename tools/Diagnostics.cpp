@@ -105,6 +105,8 @@ const char* CheckName(scParseCheck check) {
             return "window";
         case scGMTFieldCheck:
             return "gmt-field";
+        case scTimeZoneCheck:
+            return "time-zone";
     }
     return "unknown-check";
 }
@@ -150,6 +152,8 @@ std::string DescribeRefusal(std::string_view text, const CSchedConvParseResult& 
             return field("daily window", "a time range HH:MM - HH:MM or the whole day");
         case scGMTFieldCheck:
             return field("GMT field", "GMT alone or with an offset such as +02:00 or -05:30");
+        case scTimeZoneCheck:
+            return "unknown time zone " + QuotedPart(part);
     }
     return "the text was refused (check " + std::to_string(result.m_Check) + ")";
 }
