@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/LocalZone.h"
+#include "platform/NamedZone.h"
 #include "schedconv/FloorDivision.h"
 #include "schedconv/RecordRules.h"
 #include "schedconv/SchedConv.h"
@@ -193,10 +194,13 @@ bool WithinLimit(std::int64_t instant) {
 
 // Runs the search in the schedule's zone.
 template <class Search>
-bool InZone(bool gmtTime, int gmtMin, Search search) {
+bool InZone(bool gmtTime, int gmtMin, std::uint16_t timeZone, Search search) {
     if (gmtTime) {
         FixedZone zone{gmtMin * kSecondsPerMinute};
         return search(zone);
+    }
+    if (const schedconv::platform::NamedZone* named = schedconv::platform::NamedZoneOf(timeZone)) {
+        return search(*named);
     }
     schedconv::platform::LocalZone zone;
     return search(zone);
@@ -210,7 +214,8 @@ bool CSchedConv::GetNextRun(std::time_t after, std::time_t& next) const {
     }
     const Windows w = WindowsOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
     std::int64_t run = 0;
-    if (!InZone(m_GMT_Time, m_GMT_Min, [&](auto& zone) { return FindNext(w, zone, after, run); })) {
+    if (!InZone(m_GMT_Time, m_GMT_Min, m_TimeZone,
+                [&](auto& zone) { return FindNext(w, zone, after, run); })) {
         return false;
     }
     next = static_cast<std::time_t>(run);
@@ -223,7 +228,7 @@ bool CSchedConv::GetPrevRun(std::time_t before, std::time_t& prev) const {
     }
     const Windows w = WindowsOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
     std::int64_t run = 0;
-    if (!InZone(m_GMT_Time, m_GMT_Min,
+    if (!InZone(m_GMT_Time, m_GMT_Min, m_TimeZone,
                 [&](auto& zone) { return FindPrev(w, zone, before, run); })) {
         return false;
     }
@@ -236,5 +241,6 @@ bool CSchedConv::IsActive(std::time_t at) const {
         return false;
     }
     const Windows w = WindowsOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
-    return InZone(m_GMT_Time, m_GMT_Min, [&](auto& zone) { return FindActive(w, zone, at); });
+    return InZone(m_GMT_Time, m_GMT_Min, m_TimeZone,
+                  [&](auto& zone) { return FindActive(w, zone, at); });
 }
