@@ -29,6 +29,12 @@ constexpr std::int64_t kTableEnd = 7258118400;
 constexpr std::size_t kMaxZones = 4096;
 // A wall time is shown within this many seconds of the instant of the same count.
 constexpr std::int64_t kReach = kOffsetReach;
+// The table's index holds, for each 2^22 s (some 48 days), the changes before it.
+constexpr std::int64_t kBucketSeconds = std::int64_t{1} << 22;
+
+std::int64_t BucketOf(std::int64_t instant) {
+    return (instant >= 0 ? instant : instant - (kBucketSeconds - 1)) / kBucketSeconds;
+}
 
 const cctz::civil_second kWallEpoch(1970, 1, 1, 0, 0, 0);
 
@@ -117,6 +123,34 @@ NamedZone::NamedZone(std::string name, const cctz::time_zone& zone)
     if (m_Offsets.empty()) {
         m_Offsets.push_back(CctzOffsetAt(m_Zone, 0));
     }
+    m_HighestBefore.push_back(std::numeric_limits<std::int64_t>::min());
+    for (std::size_t k = 0; k < m_Changes.size(); ++k) {
+        m_HighestBefore.push_back(
+            std::max(m_HighestBefore.back(), m_Changes[k] - 1 + m_Offsets[k]));
+    }
+    if (!m_Changes.empty()) {
+        m_FirstBucket = BucketOf(m_Changes.front());
+        std::size_t before = 0;
+        for (std::int64_t b = m_FirstBucket; b <= BucketOf(m_Changes.back()); ++b) {
+            while (before < m_Changes.size() && BucketOf(m_Changes[before]) < b) {
+                ++before;
+            }
+            m_Buckets.push_back(static_cast<std::uint32_t>(before));
+        }
+    }
+}
+
+std::size_t NamedZone::ChangesUpTo(std::int64_t instant) const {
+    const std::int64_t b = BucketOf(instant) - m_FirstBucket;
+    if (b < 0) {
+        return 0;
+    }
+    const auto last = static_cast<std::int64_t>(m_Buckets.size()) - 1;
+    std::size_t k = m_Buckets[static_cast<std::size_t>(b < last ? b : last)];
+    while (k < m_Changes.size() && m_Changes[k] <= instant) {
+        ++k;
+    }
+    return k;
 }
 
 const char* NamedZone::Name() const {
@@ -128,9 +162,7 @@ bool NamedZone::OffsetAt(std::int64_t instant, std::int64_t& eastSeconds) const 
         eastSeconds = CctzOffsetAt(m_Zone, instant);
         return true;
     }
-    const auto k =
-        std::upper_bound(m_Changes.begin(), m_Changes.end(), instant) - m_Changes.begin();
-    eastSeconds = m_Offsets[static_cast<std::size_t>(k)];
+    eastSeconds = m_Offsets[ChangesUpTo(instant)];
     return true;
 }
 
@@ -143,16 +175,12 @@ bool NamedZone::ToWall(std::int64_t instant, std::int64_t& wall) const {
 
 bool NamedZone::HighestWallUpTo(std::int64_t instant, std::int64_t& wall) const {
     ToWall(instant, wall);
-    // Within one offset the wall time grows with the instant: the highest before each change
-    // is shown the second before it, and changes older than twice the reach cannot beat now.
     if (Tabled(instant)) {
-        auto k = std::upper_bound(m_Changes.begin(), m_Changes.end(), instant) - m_Changes.begin();
-        for (; k > 0 && m_Changes[static_cast<std::size_t>(k - 1)] > instant - 2 * kReach; --k) {
-            const auto j = static_cast<std::size_t>(k - 1);
-            wall = std::max(wall, m_Changes[j] - 1 + m_Offsets[j]);
-        }
+        wall = std::max(wall, m_HighestBefore[ChangesUpTo(instant)]);
         return true;
     }
+    // Within one offset the wall time grows with the instant: the highest before each change
+    // is shown the second before it, and changes older than twice the reach cannot beat now.
     cctz::time_zone::civil_transition transition;
     Seconds point = AtInstant(instant + 1);
     while (m_Zone.prev_transition(point, &transition)) {
@@ -176,8 +204,7 @@ bool NamedZone::FromWall(std::int64_t wall, std::int64_t& instant) const {
     // No instant before wall - reach shows the wall time or a later one; from there, the first
     // span of one offset whose clock reaches the wall time holds the answer.
     const std::size_t count = m_Changes.size();
-    auto k = static_cast<std::size_t>(
-        std::upper_bound(m_Changes.begin(), m_Changes.end(), wall - kReach) - m_Changes.begin());
+    std::size_t k = ChangesUpTo(wall - kReach);
     for (; k < count && m_Changes[k] - 1 + m_Offsets[k] < wall; ++k) {
     }
     const std::int64_t begin = k > 0 ? m_Changes[k - 1] : std::numeric_limits<std::int64_t>::min();
@@ -187,9 +214,9 @@ bool NamedZone::FromWall(std::int64_t wall, std::int64_t& instant) const {
 
 bool NamedZone::NextChange(std::int64_t after, std::int64_t& change) const {
     if (Tabled(after)) {
-        const auto next = std::upper_bound(m_Changes.begin(), m_Changes.end(), after);
-        if (next != m_Changes.end()) {
-            change = *next;
+        const std::size_t next = ChangesUpTo(after);
+        if (next < m_Changes.size()) {
+            change = m_Changes[next];
             return true;
         }
         if (m_Complete) {
@@ -223,6 +250,20 @@ WallKind NamedZone::KindOf(std::int64_t wall) const {
         default:
             return WallKind::kUnique;
     }
+}
+
+OffsetSpan NamedZone::SpanAt(std::int64_t instant) const {
+    if (!Tabled(instant)) {
+        return {0, 0, 0, 0};
+    }
+    // Unbounded ends kept far enough from the limits that adding an offset cannot overflow.
+    constexpr std::int64_t kFar = std::numeric_limits<std::int64_t>::max() / 2;
+    const std::size_t k = ChangesUpTo(instant);
+    return {k > 0 ? m_Changes[k - 1] : -kFar,
+            k < m_Changes.size() ? m_Changes[k]
+            : m_Complete         ? kFar
+                                 : m_TableEnd,
+            m_Offsets[k], m_HighestBefore[k]};
 }
 
 bool IsZoneName(const char* name, std::size_t length) {

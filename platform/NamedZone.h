@@ -26,6 +26,14 @@ enum class WallKind {
     kRepeated,  // twice: the clock was set back over it
 };
 
+// A span of instants over which a zone's offset stays the same.
+struct OffsetSpan {
+    std::int64_t begin;  // the span is [begin, end)
+    std::int64_t end;
+    std::int64_t east;           // the offset east of UTC in seconds
+    std::int64_t highestBefore;  // the highest wall time shown before the span
+};
+
 class NamedZone {
 public:
     // The zone's identifier as the database spells it.
@@ -46,6 +54,9 @@ public:
     bool NextChange(std::int64_t after, std::int64_t& change) const;
     // Whether the clock shows the wall time once, never or twice.
     WallKind KindOf(std::int64_t wall) const;
+    // The span of one offset that holds the instant; an empty one (begin == end) beyond the
+    // years the zone keeps in a table.
+    OffsetSpan SpanAt(std::int64_t instant) const;
 
     // Reads the zone's changes of the clock from cctz's zone; FindNamedZone makes them.
     NamedZone(std::string name, const cctz::time_zone& zone);
@@ -55,6 +66,8 @@ public:
 private:
     // Whether the table answers for instants up to and including `last`.
     bool Tabled(std::int64_t last) const { return m_Complete || last < m_TableEnd; }
+    // How many of the table's changes come at or before the instant.
+    std::size_t ChangesUpTo(std::int64_t instant) const;
 
     std::string m_Name;
     cctz::time_zone m_Zone;
@@ -63,8 +76,64 @@ private:
     // cctz answers; m_Complete when the zone has no change beyond it.
     std::vector<std::int64_t> m_Changes;
     std::vector<std::int64_t> m_Offsets;
+    // m_HighestBefore[k]: the highest wall time shown before m_Changes[k - 1] (k = 0: none).
+    std::vector<std::int64_t> m_HighestBefore;
     std::int64_t m_TableEnd;
     bool m_Complete;
+    // For the periods of 2^22 s from the first change's on, how many changes come before each.
+    std::int64_t m_FirstBucket = 0;
+    std::vector<std::uint32_t> m_Buckets;
+};
+
+// One search's way through a zone: it remembers the span of one offset it last met, so that
+// the conversions near it are sums, and asks the zone for any other. The same answers as the
+// zone's.
+class NamedZoneCursor {
+public:
+    explicit NamedZoneCursor(const NamedZone& zone) : m_Zone(zone) {}
+
+    bool ToWall(std::int64_t instant, std::int64_t& wall) {
+        if (!Holds(instant)) {
+            m_Span = m_Zone.SpanAt(instant);
+            if (!Holds(instant)) {
+                return m_Zone.ToWall(instant, wall);
+            }
+        }
+        wall = instant + m_Span.east;
+        return true;
+    }
+    bool HighestWallUpTo(std::int64_t instant, std::int64_t& wall) {
+        if (!ToWall(instant, wall)) {
+            return false;
+        }
+        if (!Holds(instant)) {
+            return m_Zone.HighestWallUpTo(instant, wall);
+        }
+        wall = wall > m_Span.highestBefore ? wall : m_Span.highestBefore;
+        return true;
+    }
+    // In the span, the first instant showing a wall time it shows is wall - east, unless an
+    // earlier span showed it already.
+    bool FromWall(std::int64_t wall, std::int64_t& instant) {
+        if (m_Span.begin < m_Span.end && wall > m_Span.highestBefore &&
+            wall >= m_Span.begin + m_Span.east && wall < m_Span.end + m_Span.east) {
+            instant = wall - m_Span.east;
+            return true;
+        }
+        if (!m_Zone.FromWall(wall, instant)) {
+            return false;
+        }
+        m_Span = m_Zone.SpanAt(instant);
+        return true;
+    }
+
+private:
+    bool Holds(std::int64_t instant) const {
+        return instant >= m_Span.begin && instant < m_Span.end;
+    }
+
+    const NamedZone& m_Zone;
+    OffsetSpan m_Span{0, 0, 0, 0};
 };
 
 // A loaded zone's handle, 1 and up; kNoZone for none.

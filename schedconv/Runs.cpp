@@ -200,7 +200,8 @@ bool InZone(bool gmtTime, int gmtMin, std::uint16_t timeZone, Search search) {
         return search(zone);
     }
     if (const schedconv::platform::NamedZone* named = schedconv::platform::NamedZoneOf(timeZone)) {
-        return search(*named);
+        schedconv::platform::NamedZoneCursor zone(*named);
+        return search(zone);
     }
     schedconv::platform::LocalZone zone;
     return search(zone);
