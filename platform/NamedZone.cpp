@@ -142,7 +142,7 @@ NamedZone::NamedZone(std::string name, const cctz::time_zone& zone)
 
 std::size_t NamedZone::ChangesUpTo(std::int64_t instant) const {
     const std::int64_t b = BucketOf(instant) - m_FirstBucket;
-    if (b < 0) {
+    if (b < 0 || m_Buckets.empty()) {
         return 0;
     }
     const auto last = static_cast<std::int64_t>(m_Buckets.size()) - 1;
