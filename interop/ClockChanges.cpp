@@ -6,6 +6,7 @@
 // from their wall times.
 #include "interop/ClockChanges.h"
 
+#include <cstring>
 #include <ctime>
 
 #include <schedconv/SchedConv.h>
@@ -13,6 +14,7 @@
 #include "interop/LowestBit.h"
 #include "interop/ScheduleWeek.h"
 #include "platform/LocalZone.h"
+#include "platform/NamedZone.h"
 #include "schedconv/FloorDivision.h"
 
 namespace schedconv::interop {
@@ -28,6 +30,33 @@ constexpr int kWords = kCompared / 64;
 // 1970-01-01 was a Thursday.
 constexpr std::int64_t kEpochWeekMinute = std::int64_t{4} * kMinutesPerDay;
 
+// The zone whose clock the rules run in: the schedule's named zone, else the machine's.
+class RuleZone {
+public:
+    explicit RuleZone(const CSchedConv& schedule) {
+        const char* name = schedule.GetTimeZone();
+        if (name != nullptr) {
+            m_Named = platform::NamedZoneOf(platform::FindNamedZone(name, std::strlen(name)));
+        }
+    }
+
+    bool OffsetAt(std::int64_t instant, std::int64_t& east) {
+        return m_Named != nullptr ? m_Named->OffsetAt(instant, east)
+                                  : m_Local.OffsetAt(instant, east);
+    }
+    bool ToWall(std::int64_t instant, std::int64_t& wall) {
+        return m_Named != nullptr ? m_Named->ToWall(instant, wall) : m_Local.ToWall(instant, wall);
+    }
+    bool FromWall(std::int64_t wall, std::int64_t& instant) {
+        return m_Named != nullptr ? m_Named->FromWall(wall, instant)
+                                  : m_Local.FromWall(wall, instant);
+    }
+
+private:
+    const platform::NamedZone* m_Named = nullptr;
+    platform::LocalZone m_Local;
+};
+
 struct MinuteSet {
     std::uint64_t words[kWords];
 
@@ -42,7 +71,8 @@ public:
           m_Wall(wall),
           m_Windows(WindowsOf(schedule)),
           m_Skipped(skipped),
-          m_From(from) {}
+          m_From(from),
+          m_Zone(schedule) {}
 
     ClockCheck Run(ClockDifference& difference) {
         const std::int64_t first = m_From - 3 * kSecondsPerDay;
@@ -204,7 +234,7 @@ private:
     const DailyWindows m_Windows;
     const SkippedTime m_Skipped;
     const std::int64_t m_From;
-    platform::LocalZone m_Zone;
+    RuleZone m_Zone;
 };
 
 }  // namespace

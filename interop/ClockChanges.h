@@ -36,8 +36,9 @@ struct ClockDifference {
     bool scheduleRuns;  // at `at` the schedule runs and the rules do not, or the reverse
 };
 
-// Reads the local zone from a little before `from` to the horizon; `wall` is the schedule's
-// week in local wall time (the rules' runs, read as wall times).
+// Reads the schedule's zone (its named zone, else the machine's) from a little before `from`
+// to the horizon; `wall` is the schedule's week in that zone's wall time (the rules' runs,
+// read as wall times).
 ClockCheck CheckClockChanges(const CSchedConv& schedule, const WeekRuns& wall, SkippedTime skipped,
                              std::int64_t from, ClockDifference& difference);
 

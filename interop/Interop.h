@@ -51,6 +51,11 @@ struct CSchedConvRules {
 // names the change and the first instant at which the runs differ; the rules still hold
 // until then. DTSTART is the schedule's last run at or before `from`.
 //
+// A schedule in a named zone is written in that zone's wall time and names it: cron rules
+// follow a "CRON_TZ=Europe/Berlin" line (m_Rules[0]; only some cron daemons honour it), each
+// systemd value ends in " Europe/Berlin", and DTSTART reads "DTSTART;TZID=Europe/Berlin:...".
+// Exactness is that of a local-time schedule, with the named zone's changes of the clock.
+//
 // Allocates only the returned strings.
 SCHEDCONV_API bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format,
                                    std::time_t from, CSchedConvRules& rules);
