@@ -173,6 +173,29 @@ bool CSchedConv::IsNamedZone() const {
     return m_TimeZone != 0;
 }
 
+bool CSchedConv::GetTimeZoneOffset(std::time_t at, int& eastMinutes) const {
+    const NamedZone* zone = NamedZoneOf(m_TimeZone);
+    if (zone == nullptr) {
+        return false;
+    }
+    eastMinutes = ZoneMinutesAt(*zone, at);
+    return true;
+}
+
+bool CSchedConv::GetNextTimeZoneChange(std::time_t after, std::time_t& change) const {
+    const NamedZone* zone = NamedZoneOf(m_TimeZone);
+    std::int64_t next = 0;
+    if (zone == nullptr || !zone->NextChange(after, next)) {
+        return false;
+    }
+    change = static_cast<std::time_t>(next);
+    return true;
+}
+
+void CSchedConv::GetTimeZoneNames(std::vector<std::string>& names) {
+    names = schedconv::platform::ZoneNames();
+}
+
 void CSchedConv::SetLocalBias(int bias) {
     if (bias != scSystemBias) {
         m_LocalBias = bias;

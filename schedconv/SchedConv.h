@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include <schedconv/Version.h>
 
@@ -125,6 +126,15 @@ public:
     const char* GetTimeZone() const;
     // Whether a named zone was set, a refused one included.
     bool IsNamedZone() const;
+    // The named zone's offset east of GMT in minutes at the instant; false, output untouched,
+    // without a usable named zone.
+    bool GetTimeZoneOffset(std::time_t at, int& eastMinutes) const;
+    // The named zone's first change of the clock after `after`; false, output untouched,
+    // without a usable named zone or when its clock never changes again.
+    bool GetNextTimeZoneChange(std::time_t after, std::time_t& change) const;
+    // The zone and link names of the database (its tzdata.zi), in byte order; empty when it
+    // has no list.
+    static void GetTimeZoneNames(std::vector<std::string>& names);
     // The machine's bias, UTC = local time + bias; scSystemBias takes it from the system now
     // (scNoOffset when the system gives none). Stored unchecked.
     void SetLocalBias(int bias);

@@ -1,9 +1,11 @@
 #include "Diagnostics.h"
 
+#include <string>
 #include <vector>
 
 #include "JsonText.h"
 #include "Utf8.h"
+#include "ZoneNames.h"
 
 namespace schedconv::tool {
 
@@ -152,8 +154,15 @@ std::string DescribeRefusal(std::string_view text, const CSchedConvParseResult& 
             return field("daily window", "a time range HH:MM - HH:MM or the whole day");
         case scGMTFieldCheck:
             return field("GMT field", "GMT alone or with an offset such as +02:00 or -05:30");
-        case scTimeZoneCheck:
-            return "unknown time zone " + QuotedPart(part);
+        case scTimeZoneCheck: {
+            std::string message = "unknown time zone " + QuotedPart(part);
+            const std::vector<std::string> closest = ClosestZoneNames(part);
+            for (std::size_t i = 0; i < closest.size(); ++i) {
+                message += i == 0 ? "; did you mean " : i + 1 == closest.size() ? " or " : ", ";
+                message += closest[i];
+            }
+            return closest.empty() ? message : message + "?";
+        }
     }
     return "the text was refused (check " + std::to_string(result.m_Check) + ")";
 }

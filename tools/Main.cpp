@@ -23,8 +23,9 @@ namespace {
 
 using namespace schedconv::tool;
 
-const Verb* const kVerbs[] = {&ShowVerb(), &MakeVerb(),   &CheckVerb(),  &FormatVerb(), &NextVerb(),
-                              &PrevVerb(), &ActiveVerb(), &ImportVerb(), &ExportVerb()};
+const Verb* const kVerbs[] = {&ShowVerb(),   &MakeVerb(), &CheckVerb(),  &FormatVerb(),
+                              &NextVerb(),   &PrevVerb(), &ActiveVerb(), &ImportVerb(),
+                              &ExportVerb(), &ZonesVerb()};
 
 // The options every verb takes, printed after each verb's own help.
 const char kCommonOptions[] =

@@ -1,5 +1,5 @@
 # bash completion for schedconv: verbs, options, the values of --to and --from where they
-# are names, and zone names for --tz.
+# are names, zone names for --tz, and a zone name as the last field of a schedule text.
 
 _schedconv_zones() {
     local dir=${TZDIR:-/usr/share/zoneinfo}
@@ -15,7 +15,7 @@ _schedconv() {
     local cur prev words cword
     _init_completion || return
 
-    local verbs="show make check format next prev active export import"
+    local verbs="show make check format next prev active export import zones"
     local common="--tz --verbose --help -h"
 
     # The verb is the first word after the tool's own options.
@@ -64,10 +64,19 @@ _schedconv() {
         active) options="--at --json" ;;
         export) options="--to --from --json" ;;
         import) options="--from --gmt --json" ;;
+        zones) ;;
         *) return ;;
     esac
 
-    if [[ $cur == -* ]]; then
+    if [[ $cur == *,* && $cur != -* ]]; then
+        # A schedule text: the zone names that continue its last field.
+        local head=${cur%,*} field=${cur##*,} name
+        field=${field#"${field%%[! ]*}"}
+        local IFS=$'\n'
+        for name in $(compgen -W "$(_schedconv_zones)" -- "$field"); do
+            COMPREPLY+=("$head, $name")
+        done
+    elif [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options $common" -- "$cur"))
     elif [[ $verb == check || $verb == format ]]; then
         _filedir
