@@ -1,9 +1,11 @@
 // A schedule in a named zone: the record's accessors, the text, and the view in local time.
 // The program runs with TZ=America/New_York, so the machine's zone differs from every zone
 // named here.
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <schedconv/SchedConv.h>
@@ -202,6 +204,36 @@ TEST(NamedZoneView, TheGettersShowTheZoneAtItsOffsetNow) {
     ASSERT_TRUE(local.GetLocalSchedule(1705320000, freq, startDay, endDay, startMin, endMin));
     EXPECT_EQ(startMin, 480);
     EXPECT_EQ(local.GetStartMin(true), 480);
+}
+
+// Offsets and changes from zdump -v Europe/Berlin: +01:00 until 2024-03-31 01:00 UTC, +02:00
+// until 2024-10-27 01:00 UTC.
+TEST(NamedZoneClock, TheZoneSaysItsOffsetAndNextChange) {
+    CSchedConv s = OfficeHours();
+    int east = 42;
+    std::time_t change = 42;
+    EXPECT_FALSE(s.GetTimeZoneOffset(1705320000, east));
+    EXPECT_FALSE(s.GetNextTimeZoneChange(1705320000, change));
+    EXPECT_EQ(east, 42);
+    EXPECT_EQ(change, 42);
+    s.SetTimeZone("Europe/Berlin");
+    ASSERT_TRUE(s.GetTimeZoneOffset(1705320000, east));
+    EXPECT_EQ(east, 60);
+    ASSERT_TRUE(s.GetTimeZoneOffset(1711846800, east));  // the change itself
+    EXPECT_EQ(east, 120);
+    ASSERT_TRUE(s.GetNextTimeZoneChange(1705320000, change));
+    EXPECT_EQ(change, 1711846800);
+    ASSERT_TRUE(s.GetNextTimeZoneChange(1711846800, change));
+    EXPECT_EQ(change, 1729990800);
+    s.SetTimeZone("Asia/Kolkata");  // no change since 1945
+    EXPECT_FALSE(s.GetNextTimeZoneChange(1705320000, change));
+    ASSERT_TRUE(s.GetTimeZoneOffset(1705320000, east));
+    EXPECT_EQ(east, 330);
+
+    std::vector<std::string> names;
+    CSchedConv::GetTimeZoneNames(names);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Europe/Berlin"), names.end());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }
 
 }  // namespace
