@@ -95,9 +95,15 @@ struct CSchedConvImportResult {
 // Sunday, and @hourly, @daily, @midnight, @weekly; systemd's week days, times and
 // repetitions, and hourly, daily, weekly, minutely. Refused, with the reason: months, days of
 // the month (cron runs a rule whose day of the month and week day are both restricted on the
-// days either names), dates, seconds other than 0, zones other than UTC, and run sets that no
-// schedule has (steps that restart every hour, times at no single interval, days that are
-// no range, two windows a day).
+// days either names), dates, seconds other than 0, zones the database lacks, and run sets
+// that no schedule has (steps that restart every hour, times at no single interval, days that
+// are no range, two windows a day).
+//
+// Rules in a named zone (a systemd event whose last word is a zone of the time-zone
+// database, "Mon..Fri *-*-* 8:00 Europe/Berlin"; cron rules after a "CRON_TZ=Europe/Berlin"
+// line or with that assignment before them) are read in that zone's wall time and give a
+// schedule in the named zone; every rule that names a zone must name the same one, and
+// neither UTC events nor gmtTime may join them.
 //
 // Of the schedules with those runs the plainest is stored: "all week" and "all day" where
 // they fit; an interval of 1440 minutes when each window holds one run, with a window of one
