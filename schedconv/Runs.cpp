@@ -199,7 +199,8 @@ bool InZone(bool gmtTime, int gmtMin, std::uint16_t timeZone, Search search) {
         FixedZone zone{gmtMin * kSecondsPerMinute};
         return search(zone);
     }
-    if (const schedconv::platform::NamedZone* named = schedconv::platform::NamedZoneOf(timeZone)) {
+    if (const schedconv::platform::NamedZone* named =
+            timeZone != 0 ? schedconv::platform::NamedZoneOf(timeZone) : nullptr) {
         schedconv::platform::NamedZoneCursor zone(*named);
         return search(zone);
     }

@@ -23,7 +23,8 @@ using schedconv::platform::NamedZoneOf;
 
 namespace {
 
-// In m_TimeZone: a name was set that names no zone; never a handle.
+// In m_TimeZone: a name was set that names no zone; never a handle. The field holds 0, this
+// or a handle that FindNamedZone gave, which stays valid for the life of the process.
 constexpr std::uint16_t kRefusedZone = 0xFFFF;
 
 // A name the text would read back as the GMT field.
@@ -329,7 +330,7 @@ bool CSchedConv::GetLocalSchedule(std::time_t at, int& frequency, scWeekDay& sta
 bool CSchedConv::IsValid() const {
     return rules::IsValidRecord(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin, m_GMT_Time,
                                 m_GMT_Min) &&
-           (m_TimeZone == 0 || NamedZoneOf(m_TimeZone) != nullptr);
+           m_TimeZone != kRefusedZone;
 }
 
 void CSchedConv::GetString(std::string& text) const {
@@ -382,7 +383,7 @@ void CSchedConv::GetString(std::string& text) const {
                     Arg::Integer(m_EndMin / kHour), Arg::Integer(m_EndMin % kHour)},
                    at);
     }
-    if (const NamedZone* zone = NamedZoneOf(m_TimeZone)) {
+    if (const NamedZone* zone = m_TimeZone != 0 ? NamedZoneOf(m_TimeZone) : nullptr) {
         at = separate(at);
         const std::string_view name = zone->Name();
         std::memcpy(at, name.data(), name.size());
