@@ -941,6 +941,21 @@ TEST(ToolZones, EveryVerbTakesANamedZone) {
     EXPECT_THAT(unknown.err, HasSubstr("^~~~~~~~~~~~"));
 }
 
+TEST(ToolZones, MakeTakesAZoneName) {
+    const ToolRun made = RunTool(
+        {"make", "--every", "30", "--days", "Mon-Fri", "--window", "08:00-17:00", "--zone", "UTC"});
+    EXPECT_EQ(made.status, 0);
+    EXPECT_EQ(made.out, "Every 30 minute(s), Mon - Fri, 08:00 - 17:00, UTC\n");
+    const ToolRun unknown = RunTool(
+        {"make", "--every", "30", "--days", "Mon", "--window", "all-day", "--zone", "Mars/Base"});
+    EXPECT_EQ(unknown.status, kBadInput);
+    EXPECT_THAT(unknown.err, HasSubstr("unknown time zone \"Mars/Base\""));
+    EXPECT_EQ(RunTool({"make", "--every", "30", "--days", "Mon", "--window", "all-day", "--zone",
+                       "UTC", "--gmt", "0"})
+                  .status,
+              kUsage);
+}
+
 TEST(ToolZones, ListsTheDatabasesNames) {
     const ToolRun all = RunTool({"zones"});
     EXPECT_EQ(all.status, 0);

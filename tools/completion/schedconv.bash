@@ -37,7 +37,7 @@ _schedconv() {
     fi
 
     case $prev in
-        --tz)
+        --tz | --zone)
             COMPREPLY=($(compgen -W "$(_schedconv_zones)" -- "$cur"))
             return
             ;;
@@ -57,7 +57,7 @@ _schedconv() {
     local options=""
     case $verb in
         show) options="--json" ;;
-        make) options="--every --days --window --gmt" ;;
+        make) options="--every --days --window --gmt --zone" ;;
         check) options="--strict --json" ;;
         format) options="-i --in-place" ;;
         next | prev) options="-n --from --json" ;;
