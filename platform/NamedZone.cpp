@@ -71,6 +71,9 @@ std::atomic<const NamedZone*> g_Zones[kMaxZones];
 struct Registry {
     std::mutex lock;
     std::vector<std::pair<std::string, ZoneHandle>> byName;  // sorted by name
+    // The database's own list of names, read before the first load; empty when it has none.
+    bool listRead = false;
+    std::vector<std::string> listed;
 };
 
 Registry& TheRegistry() {
@@ -88,7 +91,7 @@ bool IsZoneFile(const std::string& path) {
     char magic[4] = {};
     const bool zone = std::fread(magic, 1, sizeof magic, file) == sizeof magic &&
                       std::memcmp(magic, "TZif", sizeof magic) == 0;
-    std::fclose(file);
+    static_cast<void>(std::fclose(file));  // read only: nothing is lost if closing fails
     return zone;
 }
 
@@ -306,6 +309,16 @@ ZoneHandle FindNamedZone(const char* name, std::size_t length) {
         return at->second;
     }
     if (byName.size() >= kMaxZones) {
+        return kNoZone;
+    }
+    // Where the database lists its names, only those are zones: not the copies below posix/
+    // or right/, and not a name that a file system without case finds all the same.
+    if (!registry.listRead) {
+        registry.listed = ZoneNames();
+        registry.listRead = true;
+    }
+    if (!registry.listed.empty() &&
+        !std::binary_search(registry.listed.begin(), registry.listed.end(), key)) {
         return kNoZone;
     }
     // An absolute path, so that cctz takes it as it is: neither TZDIR nor its built-in names

@@ -146,8 +146,9 @@ constexpr ZoneHandle kNoZone = 0;
 constexpr std::size_t kMaxZoneName = 64;
 bool IsZoneName(const char* name, std::size_t length);
 
-// The zone of that name, loaded on first use; kNoZone when the name is not a zone name or the
-// database has no such zone (the answer is kept: a later call does not look again).
+// The zone of that name, loaded on first use; kNoZone when the name is not a zone name, the
+// database's list (tzdata.zi, read once, when it has one) lacks it, or no zone file of that
+// name loads. Only found zones are kept; a name that is none is looked for again.
 ZoneHandle FindNamedZone(const char* name, std::size_t length);
 // The zone of a handle that FindNamedZone gave; nullptr for kNoZone or any other value.
 const NamedZone* NamedZoneOf(ZoneHandle handle);

@@ -64,8 +64,9 @@ TEST(ZoneName, OnlyNamesOfTheDatabasesFormAreLookedFor) {
 }
 
 TEST(ZoneName, UnknownAndMalformedNamesFindNoZone) {
-    for (const char* name : {"Europe/Berln", "europe/berlin", "CEST", "../zoneinfo/UTC",
-                             "localtime", "zone1970.tab", "Europe", "Etc/UTC\n"}) {
+    for (const char* name :
+         {"Europe/Berln", "europe/berlin", "CEST", "../zoneinfo/UTC", "localtime", "zone1970.tab",
+          "Europe", "Etc/UTC\n", "posix/Europe/Berlin", "right/UTC", "posixrules"}) {
         EXPECT_EQ(Find(name), kNoZone) << name;
     }
     EXPECT_EQ(NamedZoneOf(kNoZone), nullptr);
@@ -86,6 +87,36 @@ TEST(ZoneName, AZoneIsLoadedOnceAndSharedByEveryThread) {
         std::all_of(handles.begin(), handles.end(), [&](ZoneHandle h) { return h == handles[0]; }));
     EXPECT_STREQ(NamedZoneOf(handles[0])->Name(), "America/Sao_Paulo");
     EXPECT_NE(Find("Europe/Berlin"), handles[0]);
+}
+
+// TZDIR names the database, read once per process: so in a child process of its own. A tree
+// of one zone file and no list of names: that zone is found, the system's are not.
+TEST(ZoneName, TZDIRNamesAnotherDatabase) {
+    // The child runs this test alone in a fresh program, not a copy of this one's zones; it
+    // finds the tree the parent made through the environment.
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const char* made = std::getenv("ZONE_DATABASE_TEST_TREE");
+    char dir[] = "/tmp/zone_database_test_XXXXXX";
+    if (made == nullptr) {
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        setenv("ZONE_DATABASE_TEST_TREE", dir, 1);
+    }
+    const std::string tree = made != nullptr ? made : dir;
+    ASSERT_EQ(std::system(("mkdir -p " + tree + "/Test && cp /usr/share/zoneinfo/Asia/Tokyo " +
+                           tree + "/Test/Zone")
+                              .c_str()),
+              0);
+    EXPECT_EXIT(
+        {
+            setenv("TZDIR", (tree + "/").c_str(), 1);
+            const NamedZone* zone = NamedZoneOf(Find("Test/Zone"));
+            std::int64_t east = 0;
+            const bool tokyo = zone != nullptr && zone->OffsetAt(0, east) && east == 9 * 3600;
+            std::exit(tokyo && Find("Europe/Berlin") == kNoZone ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    unsetenv("ZONE_DATABASE_TEST_TREE");
+    std::system(("rm -rf " + tree).c_str());
 }
 
 TEST(ZoneName, TheListHasTheDatabasesZonesAndLinksInOrder) {
