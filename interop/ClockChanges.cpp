@@ -188,6 +188,14 @@ private:
             if (at >= low && at < high) {
                 rules.Add(static_cast<int>((at - base) / kSecondsPerMinute));
             }
+            // The second showing of a repeated time, read with the offset after the change.
+            const std::int64_t again = minute * kSecondsPerMinute - eastAfter;
+            std::int64_t shown = 0;
+            if (m_Skipped == SkippedTime::kDroppedRepeatedTwice && again != at && again >= low &&
+                again < high && m_Zone.ToWall(again, shown) &&
+                shown == minute * kSecondsPerMinute) {
+                rules.Add(static_cast<int>((again - base) / kSecondsPerMinute));
+            }
         }
         for (int i = 0; i < kWords; ++i) {
             const std::uint64_t differ = schedule.words[i] ^ rules.words[i];
@@ -217,7 +225,7 @@ private:
             at = instant;
             return true;
         }
-        if (m_Skipped == SkippedTime::kDropped) {
+        if (m_Skipped != SkippedTime::kMovedLater) {
             at = m_From;
             return true;
         }

@@ -15,11 +15,12 @@ namespace schedconv::interop {
 // rule of the zone that recurs each year is seen on every week day.
 constexpr int kClockHorizonYears = 28;
 
-// What an engine does with a wall time of its rules that the clock skips. A time that occurs
-// twice runs once, at its first occurrence, in every engine.
+// What an engine does with a wall time of its rules that the clock skips, and with one that
+// occurs twice: run once, at its first occurrence, but where said otherwise.
 enum class SkippedTime {
-    kDropped,    // not run (systemd)
-    kMovedLater  // run at the wall time read with the offset before the change (RFC 5545)
+    kDropped,              // not run (systemd)
+    kMovedLater,           // run at the wall time read with the offset before the change (RFC 5545)
+    kDroppedRepeatedTwice  // not run; a repeated time runs at both (cron with CRON_TZ=)
 };
 
 enum class ClockCheck {

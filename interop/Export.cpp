@@ -135,12 +135,15 @@ bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format, std::time_
     if (utc || !rules.m_Exact) {
         return true;
     }
+    // A cron daemon that honours CRON_TZ= runs the zone's wall times as they occur: none in a
+    // gap, both of a repeated time.
+    const interop::SkippedTime skipped = format == scSystemdRules ? interop::SkippedTime::kDropped
+                                         : format == scCronRules && zone != nullptr
+                                             ? interop::SkippedTime::kDroppedRepeatedTwice
+                                             : interop::SkippedTime::kMovedLater;
     interop::ClockDifference difference{};
     const interop::ClockCheck check =
-        interop::CheckClockChanges(schedule, week,
-                                   format == scSystemdRules ? interop::SkippedTime::kDropped
-                                                            : interop::SkippedTime::kMovedLater,
-                                   from, difference);
+        interop::CheckClockChanges(schedule, week, skipped, from, difference);
     if (check == interop::ClockCheck::kDiffers) {
         rules.m_Exact = false;
         DescribeDifference(difference, zone, rules.m_Note);

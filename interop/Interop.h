@@ -54,7 +54,8 @@ struct CSchedConvRules {
 // A schedule in a named zone is written in that zone's wall time and names it: cron rules
 // follow a "CRON_TZ=Europe/Berlin" line (m_Rules[0]; only some cron daemons honour it), each
 // systemd value ends in " Europe/Berlin", and DTSTART reads "DTSTART;TZID=Europe/Berlin:...".
-// Exactness is that of a local-time schedule, with the named zone's changes of the clock.
+// Exactness is that of a local-time schedule, with the named zone's changes of the clock;
+// for cron, as a daemon honouring CRON_TZ= runs: no run in a gap, both runs of a repeated time.
 //
 // Allocates only the returned strings.
 SCHEDCONV_API bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format,

@@ -94,7 +94,21 @@ def wall_of(instant, zone):
     return (moment if zone is None else moment.astimezone(zone)).replace(tzinfo=None)
 
 
+def showings(wall, zone):
+    """Every instant at which the zone's clock shows the wall time: none in a gap, two where
+    the clock is set back."""
+    instants = set()
+    for fold in (0, 1):
+        instant = int(wall.replace(tzinfo=zone, fold=fold).timestamp())
+        if wall_of(instant, zone) == wall:
+            instants.add(instant)
+    return instants
+
+
 def cron_runs(rules, zone, after, until):
+    """With a CRON_TZ= line, as a daemon that honours it runs: each wall minute the rules
+    match, at every instant that shows it (croniter over wall times, mapped here)."""
+    named = any(line.startswith("CRON_TZ=") for line in rules)
     rules = [line for line in rules if not line.startswith("CRON_TZ=")]
     runs = set()
     start = wall_of(after, zone) - timedelta(hours=3)
@@ -105,7 +119,10 @@ def cron_runs(rules, zone, after, until):
             wall = it.get_next(datetime)
             if wall > end:
                 break
-            runs.add(to_instant(wall, zone))
+            if named:
+                runs |= showings(wall, zone)
+            else:
+                runs.add(to_instant(wall, zone))
     return sorted(r for r in runs if after < r <= until)
 
 
