@@ -63,11 +63,12 @@ struct RulePlace {
 
 // The rules with the zone they name taken out: a cron "CRON_TZ=<zone>" line, or that
 // assignment before a rule; a systemd event's last word when it is a zone of the database
-// (" UTC" stays the reader's). Every rule that names a zone must name the same one. False
-// with the reason, and the rule at fault, when they name two zones or an unknown one.
+// (" UTC" stays the reader's). Every rule that names a zone must name the same one. False,
+// with the rule at fault and the name's place in it, when they name two zones or an unknown
+// one.
 bool TakeZone(const std::vector<std::string>& rules, scRuleFormat format,
               std::vector<std::string>& rest, std::vector<RulePlace>& place, std::string& zone,
-              std::size_t& rule, std::string& reason) {
+              std::size_t& rule, si::RuleFault& fault) {
     static constexpr std::string_view kCronZone = "CRON_TZ=";
     for (std::size_t i = 0; i < rules.size(); ++i) {
         const std::string_view text = Trimmed(rules[i]);
@@ -84,7 +85,9 @@ bool TakeZone(const std::vector<std::string>& rules, scRuleFormat format,
             if (named.empty() || schedconv::platform::FindNamedZone(named.data(), named.size()) ==
                                      schedconv::platform::kNoZone) {
                 rule = i;
-                reason = "unknown time zone \"" + std::string(named) + "\" in CRON_TZ=";
+                fault.offset = static_cast<std::size_t>(named.data() - rules[i].data());
+                fault.length = named.size();
+                fault.reason = "unknown time zone \"" + std::string(named) + "\" in CRON_TZ=";
                 return false;
             }
         } else if (format == scSystemdRules) {
@@ -101,8 +104,10 @@ bool TakeZone(const std::vector<std::string>& rules, scRuleFormat format,
         if (!named.empty()) {
             if (!zone.empty() && zone != named) {
                 rule = i;
-                reason = "the rules name two zones, " + zone + " and " + std::string(named) +
-                         "; a schedule has one zone";
+                fault.offset = static_cast<std::size_t>(named.data() - rules[i].data());
+                fault.length = named.size();
+                fault.reason = "the rules name two zones, " + zone + " and " + std::string(named) +
+                               "; a schedule has one zone";
                 return false;
             }
             zone = std::string(named);
@@ -134,10 +139,8 @@ int ImportSchedConv(const std::vector<std::string>& rules, scRuleFormat format, 
     std::string zone;
     {
         std::size_t rule = 0;
-        std::string reason;
-        if (!TakeZone(rules, format, unzoned, place, zone, rule, reason)) {
-            si::RuleFault fault;
-            fault.reason = std::move(reason);
+        si::RuleFault fault;
+        if (!TakeZone(rules, format, unzoned, place, zone, rule, fault)) {
             return Refused(result, scImportInexpressible, rule, fault);
         }
     }

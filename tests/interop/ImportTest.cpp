@@ -165,6 +165,9 @@ TEST(ImportTest, RulesInANamedZoneGiveASchedulesInThatZone) {
     // Positions are those of the rule as given, the zone's prefix included.
     CSchedConv schedule;
     CSchedConvImportResult result;
+    const std::string unknown = "CRON_TZ=Europe/Berln 0 8 * * 1";
+    ASSERT_EQ(ImportSchedConv({unknown}, scCronRules, false, 0, schedule, result), 1);
+    EXPECT_EQ(unknown.substr(result.m_Offset, result.m_Length), "Europe/Berln");
     const std::string prefixed = "CRON_TZ=Europe/Berlin 0 8 * * 1-5x";
     ASSERT_EQ(ImportSchedConv({"0 9 * * 1", prefixed}, scCronRules, false, 0, schedule, result), 1);
     EXPECT_EQ(result.m_Rule, 1u);
