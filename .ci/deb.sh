@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source .ci/install-missing.sh
-install_missing g++ cmake ninja-build pkgconf dpkg-dev file binutils
+install_missing g++ cmake ninja-build libcctz-dev tzdata pkgconf dpkg-dev file binutils
 
 cmake --workflow --preset default
 rm -rf build/deb
@@ -31,7 +31,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 depends="$(field Depends)"
 depends_names="$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")"
-for package in libc6 libstdc++6 libgcc-s1; do
+# Named zones need the zone library and the zone database.
+for package in libc6 libstdc++6 libgcc-s1 libcctz2 tzdata; do
   grep -qxF "$package" <<<"$depends_names" || fail "Depends lacks $package: $depends"
 done
 

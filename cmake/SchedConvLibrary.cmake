@@ -45,12 +45,14 @@ function(schedconv_add_library target catalogue)
       OBJECT_DEPENDS "${catalogue_file};${source_dir}/catalogue/CatalogueIds.h")
     list(APPEND platform_sources
       "${source_dir}/platform/TimeZoneWindows.cpp"
+      "${source_dir}/platform/ZoneDirectoryWindows.cpp"
       "${source_dir}/catalogue/CatalogueWindows.cpp"
       "${source_dir}/module/ModuleWindows.cpp"
       "${catalogue_rc}")
   else()
     list(APPEND platform_sources
       "${source_dir}/platform/TimeZonePosix.cpp"
+      "${source_dir}/platform/ZoneDirectoryPosix.cpp"
       "${source_dir}/catalogue/Catalogue.cpp")
   endif()
 
@@ -87,6 +89,7 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/platform/TimeZone.cpp"
     "${source_dir}/platform/LocalZone.cpp"
     "${source_dir}/platform/ZoneMemo.cpp"
+    "${source_dir}/platform/NamedZone.cpp"
     ${platform_sources})
   target_include_directories(${target}_objects PUBLIC
     "$<BUILD_INTERFACE:${source_dir}>"
@@ -94,7 +97,8 @@ function(schedconv_add_library target catalogue)
   target_compile_definitions(${target}_objects
     PUBLIC SCHEDCONV_BUILDING
     PRIVATE $<$<COMPILE_LANGUAGE:CXX>:SCHEDCONV_CATALOGUE_SOURCE="${catalogue_file}">)
-  target_link_libraries(${target}_objects PUBLIC quarnlog_headers)
+  # Tests that link the objects directly need the zone library too.
+  target_link_libraries(${target}_objects PUBLIC quarnlog_headers schedconv_cctz)
   schedconv_library_defaults(${target}_objects)
   set_target_properties(${target}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
   # The library's calls to its own exported functions bind inside it, as in a static build:
@@ -110,7 +114,7 @@ function(schedconv_add_library target catalogue)
     "$<BUILD_INTERFACE:${source_dir}>"
     "$<BUILD_INTERFACE:${staged_include_dir}>"
     "$<INSTALL_INTERFACE:include>")
-  target_link_libraries(${target} PUBLIC quarnlog)
+  target_link_libraries(${target} PUBLIC quarnlog PRIVATE schedconv_cctz)
   schedconv_library_defaults(${target})
   set_target_properties(${target} PROPERTIES
     VERSION ${PROJECT_VERSION}

@@ -27,5 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
     "${PROJECT_BINARY_DIR}/quarnlog;${PROJECT_BINARY_DIR}")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# Named zones are read from the system's zone database; the zone library itself comes in
+# through dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "tzdata")
 
 include(CPack)

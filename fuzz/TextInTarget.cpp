@@ -24,17 +24,20 @@ struct Fields {
     int freq, startDay, endDay, startMin, endMin;
     bool gmtTime;
     int gmtMin, localBias;
+    std::string zone;  // the named zone, empty for none
 
     bool operator==(const Fields& o) const {
         return freq == o.freq && startDay == o.startDay && endDay == o.endDay &&
                startMin == o.startMin && endMin == o.endMin && gmtTime == o.gmtTime &&
-               gmtMin == o.gmtMin && localBias == o.localBias;
+               gmtMin == o.gmtMin && localBias == o.localBias && zone == o.zone;
     }
 };
 
 Fields Read(const CSchedConv& s) {
-    return {s.GetFreq(),        s.GetStartDay(false), s.GetEndDay(false), s.GetStartMin(false),
-            s.GetEndMin(false), s.IsGMT_Time(),       s.GetGMT_Min(),     s.GetLocalBias()};
+    const char* zone = s.GetTimeZone();
+    return {s.GetFreq(),          s.GetStartDay(false), s.GetEndDay(false),
+            s.GetStartMin(false), s.GetEndMin(false),   s.IsGMT_Time(),
+            s.GetGMT_Min(),       s.GetLocalBias(),     zone != nullptr ? zone : ""};
 }
 
 const std::string& InvalidText() {
@@ -87,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(InstalledLog().Reports() - beforeDetailed == result);
     FUZZ_CHECK(Read(detailed) == read);
     FUZZ_CHECK((where.m_Check == scParseOK) == (result == 0));
-    FUZZ_CHECK(where.m_Check >= scParseOK && where.m_Check <= scGMTFieldCheck);
+    FUZZ_CHECK(where.m_Check >= scParseOK && where.m_Check <= scTimeZoneCheck);
     FUZZ_CHECK(where.m_Offset <= text.size() && where.m_Length <= text.size() - where.m_Offset);
     if (result == 0) {
         FUZZ_CHECK(where.m_Offset == 0 && where.m_Length == 0);

@@ -6,6 +6,7 @@
 // from their wall times.
 #include "interop/ClockChanges.h"
 
+#include <cstring>
 #include <ctime>
 #include <limits>
 
@@ -14,6 +15,7 @@
 #include "interop/LowestBit.h"
 #include "interop/ScheduleWeek.h"
 #include "platform/LocalZone.h"
+#include "platform/NamedZone.h"
 #include "schedconv/FloorDivision.h"
 
 namespace schedconv::interop {
@@ -29,6 +31,33 @@ constexpr int kWords = kCompared / 64;
 // 1970-01-01 was a Thursday.
 constexpr std::int64_t kEpochWeekMinute = std::int64_t{4} * kMinutesPerDay;
 
+// The zone whose clock the rules run in: the schedule's named zone, else the machine's.
+class RuleZone {
+public:
+    explicit RuleZone(const CSchedConv& schedule) {
+        const char* name = schedule.GetTimeZone();
+        if (name != nullptr) {
+            m_Named = platform::NamedZoneOf(platform::FindNamedZone(name, std::strlen(name)));
+        }
+    }
+
+    bool OffsetAt(std::int64_t instant, std::int64_t& east) {
+        return m_Named != nullptr ? m_Named->OffsetAt(instant, east)
+                                  : m_Local.OffsetAt(instant, east);
+    }
+    bool ToWall(std::int64_t instant, std::int64_t& wall) {
+        return m_Named != nullptr ? m_Named->ToWall(instant, wall) : m_Local.ToWall(instant, wall);
+    }
+    bool FromWall(std::int64_t wall, std::int64_t& instant) {
+        return m_Named != nullptr ? m_Named->FromWall(wall, instant)
+                                  : m_Local.FromWall(wall, instant);
+    }
+
+private:
+    const platform::NamedZone* m_Named = nullptr;
+    platform::LocalZone m_Local;
+};
+
 struct MinuteSet {
     std::uint64_t words[kWords];
 
@@ -43,7 +72,8 @@ public:
           m_Wall(wall),
           m_Windows(WindowsOf(schedule)),
           m_Skipped(skipped),
-          m_From(from) {}
+          m_From(from),
+          m_Zone(schedule) {}
 
     ClockCheck Run(ClockDifference& difference) {
         // The zone cannot be read where the span read runs past the instants time_t holds.
@@ -164,6 +194,14 @@ private:
             if (at >= low && at < high) {
                 rules.Add(static_cast<int>((at - base) / kSecondsPerMinute));
             }
+            // The second showing of a repeated time, read with the offset after the change.
+            const std::int64_t again = minute * kSecondsPerMinute - eastAfter;
+            std::int64_t shown = 0;
+            if (m_Skipped == SkippedTime::kDroppedRepeatedTwice && again != at && again >= low &&
+                again < high && m_Zone.ToWall(again, shown) &&
+                shown == minute * kSecondsPerMinute) {
+                rules.Add(static_cast<int>((again - base) / kSecondsPerMinute));
+            }
         }
         for (int i = 0; i < kWords; ++i) {
             const std::uint64_t differ = schedule.words[i] ^ rules.words[i];
@@ -193,7 +231,7 @@ private:
             at = instant;
             return true;
         }
-        if (m_Skipped == SkippedTime::kDropped) {
+        if (m_Skipped != SkippedTime::kMovedLater) {
             at = m_From;
             return true;
         }
@@ -210,7 +248,7 @@ private:
     const DailyWindows m_Windows;
     const SkippedTime m_Skipped;
     const std::int64_t m_From;
-    platform::LocalZone m_Zone;
+    RuleZone m_Zone;
 };
 
 }  // namespace

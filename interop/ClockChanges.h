@@ -15,11 +15,12 @@ namespace schedconv::interop {
 // rule of the zone that recurs each year is seen on every week day.
 constexpr int kClockHorizonYears = 28;
 
-// What an engine does with a wall time of its rules that the clock skips. A time that occurs
-// twice runs once, at its first occurrence, in every engine.
+// What an engine does with a wall time of its rules that the clock skips, and with one that
+// occurs twice: run once, at its first occurrence, but where said otherwise.
 enum class SkippedTime {
-    kDropped,    // not run (systemd)
-    kMovedLater  // run at the wall time read with the offset before the change (RFC 5545)
+    kDropped,              // not run (systemd)
+    kMovedLater,           // run at the wall time read with the offset before the change (RFC 5545)
+    kDroppedRepeatedTwice  // not run; a repeated time runs at both (cron with CRON_TZ=)
 };
 
 enum class ClockCheck {
@@ -36,8 +37,9 @@ struct ClockDifference {
     bool scheduleRuns;  // at `at` the schedule runs and the rules do not, or the reverse
 };
 
-// Reads the local zone from a little before `from` to the horizon; `wall` is the schedule's
-// week in local wall time (the rules' runs, read as wall times).
+// Reads the schedule's zone (its named zone, else the machine's) from a little before `from`
+// to the horizon; `wall` is the schedule's week in that zone's wall time (the rules' runs,
+// read as wall times).
 ClockCheck CheckClockChanges(const CSchedConv& schedule, const WeekRuns& wall, SkippedTime skipped,
                              std::int64_t from, ClockDifference& difference);
 

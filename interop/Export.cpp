@@ -4,7 +4,10 @@
 #include <schedconv/Interop.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "interop/ClockChanges.h"
 #include "interop/InstantText.h"
@@ -12,6 +15,7 @@
 #include "interop/ScheduleWeek.h"
 #include "interop/WeekProducts.h"
 #include "platform/LocalZone.h"
+#include "platform/NamedZone.h"
 
 namespace interop = schedconv::interop;
 
@@ -33,12 +37,18 @@ bool RuleSetStart(const CSchedConv& schedule, std::time_t from, std::int64_t& wa
         wall = start;
         return true;
     }
+    if (const char* name = schedule.GetTimeZone()) {
+        const schedconv::platform::NamedZone* named = schedconv::platform::NamedZoneOf(
+            schedconv::platform::FindNamedZone(name, std::strlen(name)));
+        return named != nullptr && named->ToWall(start, wall);
+    }
     schedconv::platform::LocalZone zone;
     return zone.ToWall(start, wall);
 }
 
-void DescribeDifference(const interop::ClockDifference& d, std::string& note) {
-    note = "The local clock changes at ";
+void DescribeDifference(const interop::ClockDifference& d, const char* zone, std::string& note) {
+    note = zone != nullptr ? std::string("The clock of ") + zone + " changes at "
+                           : std::string("The local clock changes at ");
     interop::AppendIsoInstant(note, d.change);
     note += " (UTC offset ";
     interop::AppendOffset(note, d.eastBefore);
@@ -51,6 +61,27 @@ void DescribeDifference(const interop::ClockDifference& d, std::string& note) {
     note +=
         ". The rules run at wall-clock times; the schedule steps by elapsed time within a "
         "window. They agree before that change; later changes may differ too.";
+}
+
+// Names the zone the rules are written in, each format its own way.
+void NameZone(scRuleFormat format, const char* zone, std::vector<std::string>& rules) {
+    switch (format) {
+        case scCronRules:
+            rules.insert(rules.begin(), std::string("CRON_TZ=") + zone);
+            break;
+        case scSystemdRules:
+            for (std::string& rule : rules) {
+                rule += ' ';
+                rule += zone;
+            }
+            break;
+        case scRRuleRules: {
+            // "DTSTART:<local>" becomes "DTSTART;TZID=<zone>:<local>".
+            std::string& dtstart = rules.front();
+            dtstart.insert(dtstart.find(':'), std::string(";TZID=") + zone);
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -97,18 +128,25 @@ bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format, std::time_
             break;
         }
     }
+    const char* zone = schedule.GetTimeZone();
+    if (zone != nullptr) {
+        NameZone(format, zone, rules.m_Rules);
+    }
     if (utc || !rules.m_Exact) {
         return true;
     }
+    // A cron daemon that honours CRON_TZ= runs the zone's wall times as they occur: none in a
+    // gap, both of a repeated time.
+    const interop::SkippedTime skipped = format == scSystemdRules ? interop::SkippedTime::kDropped
+                                         : format == scCronRules && zone != nullptr
+                                             ? interop::SkippedTime::kDroppedRepeatedTwice
+                                             : interop::SkippedTime::kMovedLater;
     interop::ClockDifference difference{};
     const interop::ClockCheck check =
-        interop::CheckClockChanges(schedule, week,
-                                   format == scSystemdRules ? interop::SkippedTime::kDropped
-                                                            : interop::SkippedTime::kMovedLater,
-                                   from, difference);
+        interop::CheckClockChanges(schedule, week, skipped, from, difference);
     if (check == interop::ClockCheck::kDiffers) {
         rules.m_Exact = false;
-        DescribeDifference(difference, rules.m_Note);
+        DescribeDifference(difference, zone, rules.m_Note);
     } else if (check == interop::ClockCheck::kUnreadable) {
         rules.m_Exact = false;
         rules.m_Note =

@@ -51,6 +51,12 @@ struct CSchedConvRules {
 // names the change and the first instant at which the runs differ; the rules still hold
 // until then. DTSTART is the schedule's last run at or before `from`.
 //
+// A schedule in a named zone is written in that zone's wall time and names it: cron rules
+// follow a "CRON_TZ=Europe/Berlin" line (m_Rules[0]; only some cron daemons honour it), each
+// systemd value ends in " Europe/Berlin", and DTSTART reads "DTSTART;TZID=Europe/Berlin:...".
+// Exactness is that of a local-time schedule, with the named zone's changes of the clock;
+// for cron, as a daemon honouring CRON_TZ= runs: no run in a gap, both runs of a repeated time.
+//
 // Allocates only the returned strings.
 SCHEDCONV_API bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format,
                                    std::time_t from, CSchedConvRules& rules);
@@ -90,9 +96,15 @@ struct CSchedConvImportResult {
 // Sunday, and @hourly, @daily, @midnight, @weekly; systemd's week days, times and
 // repetitions, and hourly, daily, weekly, minutely. Refused, with the reason: months, days of
 // the month (cron runs a rule whose day of the month and week day are both restricted on the
-// days either names), dates, seconds other than 0, zones other than UTC, and run sets that no
-// schedule has (steps that restart every hour, times at no single interval, days that are
-// no range, two windows a day).
+// days either names), dates, seconds other than 0, zones the database lacks, and run sets
+// that no schedule has (steps that restart every hour, times at no single interval, days that
+// are no range, two windows a day).
+//
+// Rules in a named zone (a systemd event whose last word is a zone of the time-zone
+// database, "Mon..Fri *-*-* 8:00 Europe/Berlin"; cron rules after a "CRON_TZ=Europe/Berlin"
+// line or with that assignment before them) are read in that zone's wall time and give a
+// schedule in the named zone; every rule that names a zone must name the same one, and
+// neither UTC events nor gmtTime may join them.
 //
 // Of the schedules with those runs the plainest is stored: "all week" and "all day" where
 // they fit; an interval of 1440 minutes when each window holds one run, with a window of one

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "catalogue/Catalogue.h"
+#include "platform/NamedZone.h"
 
 namespace schedconv::text {
 
@@ -53,7 +54,7 @@ CataloguePatterns::CataloguePatterns() noexcept
                  3 * fieldSeparator.size() +
                  std::max({allWeek.size(), longestDay, dayRange.Bound() + 2 * longestDay}) +
                  std::max(allDay.size(), timeRange.Bound()) +
-                 std::max(gmt.size(), gmtOffset.Bound());
+                 std::max({gmt.size(), gmtOffset.Bound(), schedconv::platform::kMaxZoneName});
     const char widthDigit = dayList.empty() ? '0' : dayList.back();
     dayNameWidth = widthDigit >= '0' && widthDigit <= '9' ? widthDigit - '0' : 0;
     for (unsigned char& place : firstPlace) {

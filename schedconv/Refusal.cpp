@@ -271,6 +271,8 @@ Described Describe(std::string_view text, const CSchedConvParseResult& result) {
             return whole(UnknownField("GMT field", part,
                                       Quoted(texts.gmt) + " alone or with an offset such as " +
                                           Quoted(example.fields[3])));
+        case scTimeZoneCheck:
+            return whole("unknown time zone " + Quoted(part));
     }
     return whole("the text was refused (check " + std::to_string(result.m_Check) + ")");
 }

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/LocalZone.h"
+#include "platform/NamedZone.h"
 #include "schedconv/FloorDivision.h"
 #include "schedconv/RecordRules.h"
 #include "schedconv/SchedConv.h"
@@ -193,9 +194,14 @@ bool WithinLimit(std::int64_t instant) {
 
 // Runs the search in the schedule's zone.
 template <class Search>
-bool InZone(bool gmtTime, int gmtMin, Search search) {
+bool InZone(bool gmtTime, int gmtMin, std::uint16_t timeZone, Search search) {
     if (gmtTime) {
         FixedZone zone{gmtMin * kSecondsPerMinute};
+        return search(zone);
+    }
+    if (const schedconv::platform::NamedZone* named =
+            timeZone != 0 ? schedconv::platform::NamedZoneOf(timeZone) : nullptr) {
+        schedconv::platform::NamedZoneCursor zone(*named);
         return search(zone);
     }
     schedconv::platform::LocalZone zone;
@@ -211,7 +217,8 @@ bool CSchedConv::GetNextRun(std::time_t after, std::time_t& next) const {
     const Windows w = WindowsOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
     std::int64_t run = 0;
     // A run is one only where the instant after it can be asked about too.
-    if (!InZone(m_GMT_Time, m_GMT_Min, [&](auto& zone) { return FindNext(w, zone, after, run); }) ||
+    if (!InZone(m_GMT_Time, m_GMT_Min, m_TimeZone,
+                [&](auto& zone) { return FindNext(w, zone, after, run); }) ||
         !WithinLimit(run + 1)) {
         return false;
     }
@@ -226,7 +233,7 @@ bool CSchedConv::GetPrevRun(std::time_t before, std::time_t& prev) const {
     const Windows w = WindowsOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
     std::int64_t run = 0;
     // A run is one only where the instant before it can be asked about too.
-    if (!InZone(m_GMT_Time, m_GMT_Min,
+    if (!InZone(m_GMT_Time, m_GMT_Min, m_TimeZone,
                 [&](auto& zone) { return FindPrev(w, zone, before, run); }) ||
         !WithinLimit(run - 1)) {
         return false;
@@ -240,5 +247,6 @@ bool CSchedConv::IsActive(std::time_t at) const {
         return false;
     }
     const Windows w = WindowsOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
-    return InZone(m_GMT_Time, m_GMT_Min, [&](auto& zone) { return FindActive(w, zone, at); });
+    return InZone(m_GMT_Time, m_GMT_Min, m_TimeZone,
+                  [&](auto& zone) { return FindActive(w, zone, at); });
 }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 
 #include "diag/Assertion.h"
 #include "module/Module.h"
+#include "platform/NamedZone.h"
 #include "platform/TimeZone.h"
 #include "schedconv/CataloguePatterns.h"
 #include "schedconv/FloorDivision.h"
@@ -16,6 +18,43 @@ using schedconv::text::Arg;
 using schedconv::text::Scanned;
 using schedconv::text::Trim;
 namespace rules = schedconv::rules;
+using schedconv::platform::NamedZone;
+using schedconv::platform::NamedZoneOf;
+
+namespace {
+
+// In m_TimeZone: a name was set that names no zone; never a handle. The field holds 0, this
+// or a handle that FindNamedZone gave, which stays valid for the life of the process.
+constexpr std::uint16_t kRefusedZone = 0xFFFF;
+
+// A name the text would read back as the GMT field.
+bool IsGMTText(std::string_view name, std::string_view gmt) {
+    return !gmt.empty() && name.substr(0, gmt.size()) == gmt;
+}
+
+// The zone's offset east of UTC at the instant, in minutes, rounded down as a minute count.
+int ZoneMinutesAt(const NamedZone& zone, std::time_t at) {
+    std::int64_t east = 0;
+    zone.OffsetAt(at, east);
+    return static_cast<int>(schedconv::FloorDiv(east, std::int64_t{60}));
+}
+
+// Local day and minute from a day and minute of a zone at `zoneMin` minutes east of GMT, seen
+// by a machine of bias `bias`. Exact arithmetic in 64 bits: for stored values in range it is
+// the same as stepping a day at a time, and for any other value it cannot overflow.
+void Translate(scWeekDay schedDay, int schedMin, int zoneMin, int bias, scWeekDay& localDay,
+               int& localMin) {
+    const std::int64_t minute = std::int64_t{schedMin} - zoneMin - bias;
+    const std::int64_t days = schedconv::FloorDiv(minute, rules::kMinutesPerDay);
+    const std::int64_t rest = schedconv::FloorMod(minute, rules::kMinutesPerDay);
+    const std::int64_t day = std::int64_t{schedDay} + days;
+    // Reduced with a remainder that takes the dividend's sign, as the week reduction is
+    // defined: a day count below -6 stays below 1.
+    localDay = static_cast<scWeekDay>((day + 6) % rules::kDaysPerWeek + 1);
+    localMin = static_cast<int>(rest);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The record
@@ -93,6 +132,7 @@ void CSchedConv::SetEndMin(int minute) {
 void CSchedConv::SetGMT(bool gmtTime, int gmtMin) {
     m_GMT_Time = gmtTime;
     if (gmtTime) {
+        m_TimeZone = 0;
         SCHEDCONV_ASSERT(gmtMin >= rules::kMinGMT);
         SCHEDCONV_ASSERT(gmtMin <= rules::kMaxGMT);
         m_GMT_Min = gmtMin;
@@ -107,6 +147,54 @@ int CSchedConv::GetGMT_Min() const {
 
 bool CSchedConv::IsGMT_Time() const {
     return m_GMT_Time;
+}
+
+void CSchedConv::SetTimeZone(const char* name) {
+    m_GMT_Time = false;
+    m_GMT_Min = scNoOffset;
+    const std::string_view zone = name != nullptr ? name : "";
+    if (zone.empty()) {
+        m_TimeZone = 0;
+        return;
+    }
+    [[maybe_unused]] const schedconv::module::OwnModuleContext context;
+    const std::uint16_t handle = IsGMTText(zone, schedconv::text::Patterns().gmt)
+                                     ? schedconv::platform::kNoZone
+                                     : schedconv::platform::FindNamedZone(zone.data(), zone.size());
+    SCHEDCONV_ASSERT(handle != schedconv::platform::kNoZone);
+    m_TimeZone = handle != schedconv::platform::kNoZone ? handle : kRefusedZone;
+}
+
+const char* CSchedConv::GetTimeZone() const {
+    const NamedZone* zone = NamedZoneOf(m_TimeZone);
+    return zone != nullptr ? zone->Name() : nullptr;
+}
+
+bool CSchedConv::IsNamedZone() const {
+    return m_TimeZone != 0;
+}
+
+bool CSchedConv::GetTimeZoneOffset(std::time_t at, int& eastMinutes) const {
+    const NamedZone* zone = NamedZoneOf(m_TimeZone);
+    if (zone == nullptr) {
+        return false;
+    }
+    eastMinutes = ZoneMinutesAt(*zone, at);
+    return true;
+}
+
+bool CSchedConv::GetNextTimeZoneChange(std::time_t after, std::time_t& change) const {
+    const NamedZone* zone = NamedZoneOf(m_TimeZone);
+    std::int64_t next = 0;
+    if (zone == nullptr || !zone->NextChange(after, next)) {
+        return false;
+    }
+    change = static_cast<std::time_t>(next);
+    return true;
+}
+
+void CSchedConv::GetTimeZoneNames(std::vector<std::string>& names) {
+    names = schedconv::platform::ZoneNames();
 }
 
 void CSchedConv::SetLocalBias(int bias) {
@@ -140,69 +228,71 @@ int CSchedConv::GetLocalBias() const {
 // ---------------------------------------------------------------------------------------------
 // Local-time readout
 
-// Exact arithmetic in 64 bits: for stored values in range it is the same as stepping a day at
-// a time, and for any other value it cannot overflow.
 void CSchedConv::TranslateTime(scWeekDay schedDay, int schedMin, scWeekDay& localDay,
                                int& localMin) const {
-    const std::int64_t minute = std::int64_t{schedMin} - m_GMT_Min - m_LocalBias;
-    const std::int64_t days = schedconv::FloorDiv(minute, rules::kMinutesPerDay);
-    const std::int64_t rest = schedconv::FloorMod(minute, rules::kMinutesPerDay);
-    const std::int64_t day = std::int64_t{schedDay} + days;
-    // Reduced with a remainder that takes the dividend's sign, as the week reduction is
-    // defined: a day count below -6 stays below 1.
-    localDay = static_cast<scWeekDay>((day + 6) % rules::kDaysPerWeek + 1);
-    localMin = static_cast<int>(rest);
+    Translate(schedDay, schedMin, m_GMT_Min, m_LocalBias, localDay, localMin);
 }
 
-scWeekDay CSchedConv::GetStartDay(bool bLocalTime) const {
-    if (!(bLocalTime && m_GMT_Time)) {
-        return m_StartDay;
+namespace {
+
+// The offset in minutes east of GMT of the zone a schedule's days and times are in, at the
+// instant: the fixed offset, or the named zone's then. False for the machine's own zone (and a
+// refused name), whose schedules are shown as stored.
+bool ScheduleZoneMinutes(bool gmtTime, int gmtMin, std::uint16_t timeZone, std::time_t at,
+                         int& zoneMin) {
+    if (gmtTime) {
+        zoneMin = gmtMin;
+        return true;
     }
-    scWeekDay day;
-    int minute;
-    TranslateTime(m_StartDay, m_StartMin, day, minute);
-    return day;
+    const NamedZone* zone = NamedZoneOf(timeZone);
+    if (zone == nullptr) {
+        return false;
+    }
+    zoneMin = ZoneMinutesAt(*zone, at);
+    return true;
+}
+
+}  // namespace
+
+scWeekDay CSchedConv::GetStartDay(bool bLocalTime) const {
+    int freq, startMin, endMin;
+    scWeekDay startDay, endDay;
+    GetSchedule(freq, startDay, endDay, startMin, endMin, bLocalTime);
+    return startDay;
 }
 
 scWeekDay CSchedConv::GetEndDay(bool bLocalTime) const {
-    if (!(bLocalTime && m_GMT_Time)) {
-        return m_EndDay;
-    }
-    // Both days move with the start of the window.
-    scWeekDay day;
-    int minute;
-    TranslateTime(m_EndDay, m_StartMin, day, minute);
-    return day;
+    int freq, startMin, endMin;
+    scWeekDay startDay, endDay;
+    GetSchedule(freq, startDay, endDay, startMin, endMin, bLocalTime);
+    return endDay;
 }
 
 int CSchedConv::GetStartMin(bool bLocalTime) const {
-    if (!(bLocalTime && m_GMT_Time)) {
-        return m_StartMin;
-    }
-    scWeekDay day;
-    int minute;
-    TranslateTime(m_StartDay, m_StartMin, day, minute);
-    return minute;
+    int freq, startMin, endMin;
+    scWeekDay startDay, endDay;
+    GetSchedule(freq, startDay, endDay, startMin, endMin, bLocalTime);
+    return startMin;
 }
 
 int CSchedConv::GetEndMin(bool bLocalTime) const {
-    if (!(bLocalTime && m_GMT_Time)) {
-        return m_EndMin;
-    }
-    scWeekDay day;
-    int minute;
-    TranslateTime(m_EndDay, m_EndMin, day, minute);
-    return minute;
+    int freq, startMin, endMin;
+    scWeekDay startDay, endDay;
+    GetSchedule(freq, startDay, endDay, startMin, endMin, bLocalTime);
+    return endMin;
 }
 
+// Both days move with the start of the window; each minute with its own day.
 void CSchedConv::GetSchedule(int& frequency, scWeekDay& startDay, scWeekDay& endDay, int& startMin,
                              int& endMin, bool bLocalTime) const {
-    if (bLocalTime && m_GMT_Time) {
-        TranslateTime(m_StartDay, m_StartMin, startDay, startMin);
+    int zoneMin = 0;
+    if (bLocalTime && ScheduleZoneMinutes(m_GMT_Time, m_GMT_Min, m_TimeZone,
+                                          m_GMT_Time ? 0 : std::time(nullptr), zoneMin)) {
+        Translate(m_StartDay, m_StartMin, zoneMin, m_LocalBias, startDay, startMin);
         int unusedMinute;
-        TranslateTime(m_EndDay, m_StartMin, endDay, unusedMinute);
+        Translate(m_EndDay, m_StartMin, zoneMin, m_LocalBias, endDay, unusedMinute);
         scWeekDay unusedDay;
-        TranslateTime(m_EndDay, m_EndMin, unusedDay, endMin);
+        Translate(m_EndDay, m_EndMin, zoneMin, m_LocalBias, unusedDay, endMin);
     } else {
         startDay = m_StartDay;
         endDay = m_EndDay;
@@ -212,12 +302,35 @@ void CSchedConv::GetSchedule(int& frequency, scWeekDay& startDay, scWeekDay& end
     frequency = m_Freq;
 }
 
+bool CSchedConv::GetLocalSchedule(std::time_t at, int& frequency, scWeekDay& startDay,
+                                  scWeekDay& endDay, int& startMin, int& endMin) const {
+    int zoneMin = 0;
+    if (!ScheduleZoneMinutes(m_GMT_Time, m_GMT_Min, m_TimeZone, at, zoneMin)) {
+        GetSchedule(frequency, startDay, endDay, startMin, endMin, false);
+        return true;
+    }
+    schedconv::platform::RefreshLocalZone();
+    std::int64_t machineEast = 0;
+    if (!schedconv::platform::LocalOffsetAt(at, machineEast)) {
+        return false;
+    }
+    const int bias = -static_cast<int>(schedconv::FloorDiv(machineEast, std::int64_t{60}));
+    Translate(m_StartDay, m_StartMin, zoneMin, bias, startDay, startMin);
+    int unusedMinute;
+    Translate(m_EndDay, m_StartMin, zoneMin, bias, endDay, unusedMinute);
+    scWeekDay unusedDay;
+    Translate(m_EndDay, m_EndMin, zoneMin, bias, unusedDay, endMin);
+    frequency = m_Freq;
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Rendering
 
 bool CSchedConv::IsValid() const {
     return rules::IsValidRecord(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin, m_GMT_Time,
-                                m_GMT_Min);
+                                m_GMT_Min) &&
+           m_TimeZone != kRefusedZone;
 }
 
 void CSchedConv::GetString(std::string& text) const {
@@ -268,7 +381,12 @@ void CSchedConv::GetString(std::string& text) const {
                     Arg::Integer(m_EndMin / kHour), Arg::Integer(m_EndMin % kHour)},
                    at);
     }
-    if (m_GMT_Time) {
+    if (const NamedZone* zone = m_TimeZone != 0 ? NamedZoneOf(m_TimeZone) : nullptr) {
+        at = Append(texts.fieldSeparator, at);
+        const std::string_view name = zone->Name();
+        std::memcpy(at, name.data(), name.size());
+        at += name.size();
+    } else if (m_GMT_Time) {
         at = Append(texts.fieldSeparator, at);
         if (m_GMT_Min == 0) {
             at = Append(texts.gmt, at);
@@ -426,6 +544,7 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
         m_GMT_Time = true;
     }
     m_GMT_Min = scNoOffset;
+    m_TimeZone = 0;
 
     if (Scan(texts.timeRangeIn, field, "dddd", v, made)) {
         m_StartMin =
@@ -438,7 +557,16 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
         m_EndMin = rules::kMaxMinute;
     }
 
-    if (m_GMT_Time) {
+    // A name of a zone's form that does not begin with the GMT text; any other field is read
+    // as the GMT field, as it always was.
+    if (m_GMT_Time && !IsGMTText(gmtField, texts.gmt) &&
+        schedconv::platform::IsZoneName(gmtField.data(), gmtField.size())) {
+        const std::uint16_t zone =
+            schedconv::platform::FindNamedZone(gmtField.data(), gmtField.size());
+        SCHEDCONV_REQUIRE(zone != schedconv::platform::kNoZone, scTimeZoneCheck, gmtField);
+        m_GMT_Time = false;
+        m_TimeZone = zone;
+    } else if (m_GMT_Time) {
         if (Same(gmtField, texts.gmt)) {
             m_GMT_Min = 0;
         } else {

@@ -1,6 +1,7 @@
 // SchedConv: one recurring schedule ("every N minutes, on these week days, in this daily
-// window, optionally in a fixed GMT-offset zone") held as a record of numbers, written and
-// read as a one-line text, and read in the local time of this machine.
+// window", in the machine's zone, a fixed GMT offset or a named zone of the IANA time-zone
+// database) held as a record of numbers, written and read as a one-line text, and read in the
+// local time of this machine.
 //
 // Example:
 //   CSchedConv s;
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include <schedconv/Version.h>
 
@@ -68,7 +70,8 @@ enum scParseCheck : std::int32_t {
     scStartDayCheck,         // the first day name is not a day name
     scEndDayCheck,           // the last day name is not a day name
     scWindowCheck,           // the window field is neither a time range nor the whole day
-    scGMTFieldCheck          // the GMT field is neither the zero offset nor an offset
+    scGMTFieldCheck,         // the GMT field is neither the zero offset nor an offset
+    scTimeZoneCheck          // the zone field names no zone of the time-zone database
 };
 
 // Why SetString refused a text: the failed check and the refused part, as a byte offset and
@@ -91,7 +94,8 @@ public:
     // Starts unset, takes the system's bias, then reads the text with SetString and drops the
     // result: a text that cannot be read leaves only its assertion report as a trace.
     explicit CSchedConv(const char* text);
-    // Copy and assignment copy all eight fields, the local bias included.
+    // Copy and assignment copy every field, the local bias and the named zone included, without
+    // allocating.
     CSchedConv(const CSchedConv& other);
     CSchedConv& operator=(const CSchedConv& other);
     virtual ~CSchedConv();
@@ -110,6 +114,27 @@ public:
     void SetGMT(bool gmtTime, int gmtMin);
     int GetGMT_Min() const;
     bool IsGMT_Time() const;
+    // A named zone of the IANA time-zone database ("Europe/Berlin", "UTC"; case-sensitive):
+    // the days and times are that zone's wall time, with its changes of the clock. Setting one
+    // clears the GMT flag and offset, and SetGMT(true, ...) clears the zone; null or "" sets
+    // none. A name the database lacks, malformed, or one the text would read as the GMT field
+    // (beginning with the catalogue's GMT text: "GMT0") raises one assertion report and makes
+    // the record invalid until another zone is set. Zones are loaded once per process from
+    // TZDIR, else the system's zone database.
+    void SetTimeZone(const char* name);
+    // The named zone's identifier; nullptr when none is set or the name set was refused.
+    const char* GetTimeZone() const;
+    // Whether a named zone was set, a refused one included.
+    bool IsNamedZone() const;
+    // The named zone's offset east of GMT in minutes at the instant; false, output untouched,
+    // without a usable named zone.
+    bool GetTimeZoneOffset(std::time_t at, int& eastMinutes) const;
+    // The named zone's first change of the clock after `after`; false, output untouched,
+    // without a usable named zone or when its clock never changes again.
+    bool GetNextTimeZoneChange(std::time_t after, std::time_t& change) const;
+    // The zone and link names of the database (its tzdata.zi), in byte order; empty when it
+    // has no list.
+    static void GetTimeZoneNames(std::vector<std::string>& names);
     // The machine's bias, UTC = local time + bias; scSystemBias takes it from the system now
     // (scNoOffset when the system gives none). Stored unchecked.
     void SetLocalBias(int bias);
@@ -118,8 +143,9 @@ public:
     // Setters store every value; one outside its range raises one assertion report. Getters
     // return what is stored. With bLocalTime true and the GMT flag set, the day and time
     // getters give the schedule in local time (local = schedule - GMT offset - local bias):
-    // both days as translated at the start minute, each minute at its own day. Otherwise, and
-    // always for the interval, they give the stored values.
+    // both days as translated at the start minute, each minute at its own day. A schedule in a
+    // named zone is translated the same way with the zone's offset now in place of the GMT
+    // offset. Otherwise, and always for the interval, they give the stored values.
     scWeekDay GetStartDay(bool bLocalTime) const;
     scWeekDay GetEndDay(bool bLocalTime) const;
     int GetStartMin(bool bLocalTime) const;
@@ -127,19 +153,31 @@ public:
     void GetSchedule(int& frequency, scWeekDay& startDay, scWeekDay& endDay, int& startMin,
                      int& endMin, bool bLocalTime) const;
 
+    // The schedule in the machine's local time as the clocks are at the instant `at`: the
+    // schedule zone's offset then (fixed or named) and the machine's own then (TZ honoured, not
+    // the stored bias), translated as the getters with bLocalTime translate. A schedule in the
+    // machine's zone gives its stored values. False, outputs untouched, when the machine's
+    // zone cannot say its offset at `at`.
+    bool GetLocalSchedule(std::time_t at, int& frequency, scWeekDay& startDay, scWeekDay& endDay,
+                          int& startMin, int& endMin) const;
+
     // Whether every field is set and in range: exactly when GetString writes a schedule text
     // rather than "Invalid schedule data", and when the schedule has runs.
     bool IsValid() const;
 
     // Replaces text with the schedule text, such as
-    // "Every 1:30 hour(s), Sat - Sun, 22:00 - 06:00, GMT-05:30", or with
+    // "Every 1:30 hour(s), Sat - Sun, 22:00 - 06:00, GMT-05:30" or, in a named zone,
+    // "Every 30 minute(s), Mon - Fri, 08:00 - 17:00, Europe/Berlin" (the name is never
+    // translated), or with
     // "Invalid schedule data" when any field is unset or out of range. Never fails.
     void GetString(std::string& text) const;
 
     // Reads a schedule text (null reads as empty) into the record: 0 when the whole text was
     // read, else 1 with one assertion report. Fields are written as they are read, with no
     // range test, and keep their new values when a later field is refused. Numbers that do not
-    // fit 32 bits are stored saturated. The local bias is never touched.
+    // fit 32 bits are stored saturated. The local bias is never touched. A last field that
+    // begins with the catalogue's GMT text is the GMT field; any other is a zone's name,
+    // refused (scTimeZoneCheck) when the database has no such zone.
     int SetString(const char* text);
     // The same, and also says which check refused the text and where.
     int SetString(const char* text, CSchedConvParseResult& result);
@@ -153,19 +191,20 @@ public:
     // Lengths are the clock's: a whole-day window on a day whose clock is moved by an hour
     // lasts 23 or 25 hours of elapsed time. The schedule runs when a window opens and then
     // every interval of elapsed time while it is open: runs lie in [open, close), each instant
-    // at most once. The zone is the fixed offset when the GMT flag is set, else the machine's
-    // local zone (TZ honoured) with its daylight-saving rules at each date, not the stored
-    // bias. A window that opens or closes at a local time skipped by a change of the clock
-    // does so at the end of the skipped hour, one at a time that occurs twice at its first
-    // occurrence. An invalid record (one rendered as "Invalid schedule data") has no runs.
-    // Times are seconds since the epoch; all three answer false for times beyond 2^50 s from
-    // the epoch (some 35 million years) or that the C library cannot convert to local time,
-    // and the runs they give lie strictly within 2^50 s of it: a run that one of them gives is
-    // a run for the other two.
+    // at most once. The zone is the fixed offset when the GMT flag is set, the named zone with
+    // its rules at each date when one is set (whatever TZ says), else the machine's local zone
+    // (TZ honoured) with its daylight-saving rules at each date, not the stored bias. A window
+    // that opens or closes at a local time skipped by a change of the clock does so when the
+    // gap ends, one at a time that occurs twice at its first occurrence. An invalid record (one
+    // rendered as "Invalid schedule data") has no runs. Times are seconds since the epoch; all
+    // three answer false for times beyond 2^50 s from the epoch (some 35 million years) or that
+    // the C library cannot convert to local time, and the runs they give lie strictly within
+    // 2^50 s of it: a run that one of them gives is a run for the other two.
     //
     // Example: "Every 30 minute(s), Mon - Fri, 08:00 - 17:00, GMT+01:00" runs at 07:00,
     // 07:30, ..., 15:30 UTC on week days; GetNextRun(t, next) from a Monday 15:30 UTC gives
-    // Tuesday 07:00 UTC.
+    // Tuesday 07:00 UTC. With ", Europe/Berlin" in place of ", GMT+01:00" it runs so in
+    // winter and an hour earlier in UTC in summer, on every machine.
     //
     // The first run strictly after `after`; false, `next` untouched, when there is none.
     bool GetNextRun(std::time_t after, std::time_t& next) const;
@@ -186,6 +225,8 @@ protected:
     int m_EndMin;
     int m_GMT_Min;
     bool m_GMT_Time;
+    // The named zone: 0 for none, else a handle of the library's loaded zones.
+    std::uint16_t m_TimeZone = 0;
     int m_LocalBias;
 };
 

@@ -1,5 +1,6 @@
 #include "Diagnostics.h"
 
+#include <string>
 #include <vector>
 
 #include "JsonText.h"
@@ -115,6 +116,8 @@ const char* CheckName(scParseCheck check) {
             return "window";
         case scGMTFieldCheck:
             return "gmt-field";
+        case scTimeZoneCheck:
+            return "time-zone";
     }
     return "unknown-check";
 }

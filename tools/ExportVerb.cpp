@@ -55,11 +55,14 @@ int RunExport(const Arguments& arguments) {
     }
 
     if (arguments.Has("--json")) {
-        const nlohmann::ordered_json out = {{"format", format.name},
-                                            {"zone", rules.m_UTC ? "UTC" : "local"},
-                                            {"rules", rules.m_Rules},
-                                            {"exact", rules.m_Exact},
-                                            {"note", rules.m_Note}};
+        const nlohmann::ordered_json out = {
+            {"format", format.name},
+            {"zone", rules.m_UTC                       ? "UTC"
+                     : record.GetTimeZone() != nullptr ? record.GetTimeZone()
+                                                       : "local"},
+            {"rules", rules.m_Rules},
+            {"exact", rules.m_Exact},
+            {"note", rules.m_Note}};
         std::printf("%s\n", out.dump().c_str());
     } else {
         for (const std::string& rule : rules.m_Rules) {

@@ -26,7 +26,7 @@ using namespace schedconv::tool;
 // A throw while the verbs are made, before main, ends the program, as any failure at start must.
 const Verb* const kVerbs[] = {  // NOLINT(cert-err58-cpp)
     &ShowVerb(), &MakeVerb(),   &CheckVerb(),  &FormatVerb(), &NextVerb(),
-    &PrevVerb(), &ActiveVerb(), &ImportVerb(), &ExportVerb()};
+    &PrevVerb(), &ActiveVerb(), &ImportVerb(), &ExportVerb(), &ZonesVerb()};
 
 // The options every verb takes, printed after each verb's own help.
 const char kCommonOptions[] =

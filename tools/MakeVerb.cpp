@@ -1,4 +1,4 @@
-// schedconv make --every N --days D --window W [--gmt OFFSET]
+// schedconv make --every N --days D --window W [--gmt OFFSET | --zone NAME]
 #include <cstdio>
 #include <string>
 
@@ -32,8 +32,21 @@ int RunMake(const Arguments& arguments) {
     const std::string* gmt = arguments.Value("--gmt");
     const int gmtMin = gmt != nullptr ? ParseOffset(*gmt) : scNoOffset;
 
-    const CSchedConv record(freq, static_cast<scWeekDay>(startDay), static_cast<scWeekDay>(endDay),
-                            startMin, endMin, gmt != nullptr, gmtMin, scSystemBias);
+    const std::string* zone = arguments.Value("--zone");
+    if (gmt != nullptr && zone != nullptr) {
+        throw UsageError("--gmt and --zone both name the schedule's zone; give one");
+    }
+
+    CSchedConv record(freq, static_cast<scWeekDay>(startDay), static_cast<scWeekDay>(endDay),
+                      startMin, endMin, gmt != nullptr, gmtMin, scSystemBias);
+    if (zone != nullptr) {
+        record.SetTimeZone(zone->c_str());
+        if (record.GetTimeZone() == nullptr) {
+            std::fprintf(stderr, "schedconv: cannot make a schedule: unknown time zone \"%s\"\n",
+                         zone->c_str());
+            return kExitBadInput;
+        }
+    }
     if (!record.IsValid()) {
         std::fprintf(stderr, "schedconv: cannot make a schedule: %s\n",
                      DescribeRangeProblems(record).c_str());
@@ -51,7 +64,7 @@ const Verb& MakeVerb() {
     static const Verb verb{
         "make",
         "print the schedule text for the values given",
-        "schedconv make --every N --days DAYS --window WINDOW [--gmt OFFSET]",
+        "schedconv make --every N --days DAYS --window WINDOW [--gmt OFFSET | --zone NAME]",
         "Prints the schedule text, as the library writes it, for:\n"
         "\n"
         "  --every N          the interval in minutes, 1 to 10080 (one week)\n"
@@ -61,10 +74,12 @@ const Verb& MakeVerb() {
         "                     midnight, 22:00-06:00), or all-day\n"
         "  --gmt OFFSET       the schedule's zone as an offset east of GMT, +02:00, -05:30\n"
         "                     or 0 (-12:00 to +13:00); without it the schedule is in local time\n"
+        "  --zone NAME        the schedule's zone as a name of the time-zone database, such as\n"
+        "                     Europe/Berlin (see schedconv zones)\n"
         "\n"
         "A value out of range is reported with exit status 1; a value in no known form is a\n"
         "usage error (exit status 2).\n",
-        OptionSpec{{"--every", "--days", "--window", "--gmt"}, {}, 0, 0},
+        OptionSpec{{"--every", "--days", "--window", "--gmt", "--zone"}, {}, 0, 0},
         RunMake};
     return verb;
 }

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Ranges.h"
+#include "ZoneNames.h"
 
 namespace schedconv::tool {
 
@@ -24,6 +26,19 @@ TextProblem RefusalProblem(const std::string& text, const CSchedConvParseResult&
     TextProblem problem;
     problem.check = CheckName(result.m_Check);
     problem.message = Printable(refusal.m_Message);
+    if (result.m_Check == scTimeZoneCheck) {
+        const std::string_view name =
+            std::string_view(text).substr(refusal.m_Offset, refusal.m_Length);
+        const std::vector<std::string> closest = ClosestZoneNames(name);
+        for (std::size_t i = 0; i < closest.size(); ++i) {
+            problem.message +=
+                i == 0 ? "; did you mean " : i + 1 == closest.size() ? " or " : ", ";
+            problem.message += closest[i];
+        }
+        if (!closest.empty()) {
+            problem.message += "?";
+        }
+    }
     problem.offset = refusal.m_Offset;
     problem.length = refusal.m_Length;
     problem.parsed = result;

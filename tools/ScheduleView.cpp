@@ -1,5 +1,6 @@
 #include "ScheduleView.h"
 
+#include "TimeText.h"
 #include "Words.h"
 
 namespace schedconv::tool {
@@ -78,7 +79,16 @@ ScheduleView ViewOf(const CSchedConv& record) {
     view.gmtTime = record.IsGMT_Time();
     view.gmtMin = record.GetGMT_Min();
     view.localBias = record.GetLocalBias();
-    if (view.gmtTime && view.localBias != scNoOffset) {
+    if (const char* zone = record.GetTimeZone()) {
+        const std::time_t now = std::time(nullptr);
+        view.zoneName = zone;
+        record.GetTimeZoneOffset(now, view.zoneOffset);
+        std::time_t change = 0;
+        if (record.GetNextTimeZoneChange(now, change)) {
+            view.nextChange = change;
+        }
+    }
+    if ((view.gmtTime || view.zoneName) && view.localBias != scNoOffset) {
         DaysAndWindow local;
         int freq = 0;
         record.GetSchedule(freq, startDay, endDay, local.startMin, local.endMin, true);
@@ -95,11 +105,22 @@ std::string DescribeForPerson(const ScheduleView& view) {
     out += "interval  " + DescribeInterval(view.freq) + "\n";
     out += "days      " + DescribeDays(view.stored) + "\n";
     out += "window    " + DescribeWindow(view.stored) + "\n";
-    if (!view.gmtTime) {
+    if (view.zoneName) {
+        out += "zone      " + *view.zoneName + ", now UTC" + SignedClock(view.zoneOffset);
+        if (view.nextChange) {
+            const std::optional<ShownInstant> shown = ShowInstant(*view.nextChange);
+            out += "; next change " + (shown ? shown->utc : std::to_string(*view.nextChange));
+        } else {
+            out += "; no change ahead";
+        }
+        out += "\n";
+    } else if (!view.gmtTime) {
         out += "zone      local time\n";
         return out;
+    } else {
+        out +=
+            "zone      GMT" + (view.gmtMin == 0 ? std::string() : SignedClock(view.gmtMin)) + "\n";
     }
-    out += "zone      GMT" + (view.gmtMin == 0 ? std::string() : SignedClock(view.gmtMin)) + "\n";
     if (!view.local) {
         out += "local     unknown: this machine gave no local time bias\n";
         return out;
@@ -121,6 +142,11 @@ nlohmann::json DescribeAsJson(const ScheduleView& view) {
     json["localBias"] =
         view.localBias != scNoOffset ? nlohmann::json(view.localBias) : nlohmann::json();
     json["local"] = view.local ? DaysAndWindowJson(*view.local) : nlohmann::json();
+    json["timeZone"] = view.zoneName ? nlohmann::json(*view.zoneName) : nlohmann::json();
+    json["timeZoneOffset"] = view.zoneName ? nlohmann::json(view.zoneOffset) : nlohmann::json();
+    json["nextZoneChange"] = view.nextChange
+                                 ? nlohmann::json(static_cast<long long>(*view.nextChange))
+                                 : nlohmann::json();
     return json;
 }
 

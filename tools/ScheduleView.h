@@ -3,6 +3,7 @@
 #ifndef SCHEDCONV_TOOLS_SCHEDULEVIEW_H
 #define SCHEDCONV_TOOLS_SCHEDULEVIEW_H
 
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -25,8 +26,13 @@ struct ScheduleView {
     bool gmtTime = false;
     int gmtMin = 0;
     int localBias = 0;
-    // With a GMT offset and a bias from the system: the days and window in local time.
+    // With a GMT offset or a named zone, and a bias from the system: the days and window in
+    // local time.
     std::optional<DaysAndWindow> local;
+    // A named zone: its name, its offset now in minutes east, and its next change of the clock.
+    std::optional<std::string> zoneName;
+    int zoneOffset = 0;
+    std::optional<std::time_t> nextChange;
 };
 
 ScheduleView ViewOf(const CSchedConv& record);

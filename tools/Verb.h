@@ -26,6 +26,7 @@ const Verb& PrevVerb();
 const Verb& ActiveVerb();
 const Verb& ImportVerb();
 const Verb& ExportVerb();
+const Verb& ZonesVerb();
 
 }  // namespace schedconv::tool
 

@@ -161,4 +161,73 @@ TEST(ExportTest, WholeDaysOfEverySpellingMeetTheChangesOfTheirDays) {
 
 #endif  // !_WIN32
 
+// A schedule in a named zone is written in its wall time, as a machine-zone schedule is under
+// TZ naming that zone, with the zone named in each format's own way, and is exact or not as
+// that one is (but cron's, below); the machine's TZ does not matter.
+// A daemon that honours CRON_TZ= runs no time of a gap and both of a repeated one: Berlin's
+// clock goes back from 03:00 to 02:00 on 2026-10-25 (00:30 and 01:30 UTC both show 02:30).
+TEST(ExportTest, CronInANamedZoneRunsARepeatedTimeTwice) {
+    const ZoneScope zone("UTC0");
+    CSchedConvRules rules;
+    const CSchedConv hourly("Every 1 hour(s), Sun, 02:30 - 02:45, Europe/Berlin");
+    ASSERT_TRUE(ExportSchedConv(hourly, scCronRules, kBeforeAutumn, rules));
+    EXPECT_EQ(rules.m_Rules, (std::vector<std::string>{"CRON_TZ=Europe/Berlin", "30 2 * * 0"}));
+    EXPECT_FALSE(rules.m_Exact);
+    EXPECT_NE(rules.m_Note.find("first at 2026-10-25T01:30:00Z, where the rules run and the "
+                                "schedule does not"),
+              std::string::npos)
+        << rules.m_Note;
+    // The same in systemd's reckoning is exact: it runs the first showing only.
+    ASSERT_TRUE(ExportSchedConv(hourly, scSystemdRules, kBeforeAutumn, rules));
+    EXPECT_TRUE(rules.m_Exact) << rules.m_Note;
+}
+
+TEST(ExportTest, ANamedZoneIsWrittenAsThatZonesLocalTimeWithItsName) {
+    const std::string kLocal[] = {
+        "Every 30 minute(s), Sun, 02:00 - 03:30",
+        "Every 90 minute(s), Mon - Fri, 08:00 - 17:00",
+        "Every 1 hour(s), all week, all day",
+        "Every 45 minute(s), Sat - Mon, 22:00 - 06:00",
+    };
+    for (const std::string& text : kLocal) {
+        SCOPED_TRACE(text);
+        CSchedConv named((text + ", Europe/Berlin").c_str());
+        ASSERT_STREQ(named.GetTimeZone(), "Europe/Berlin");
+        const CSchedConv local(text.c_str());
+        for (const scRuleFormat format : {scCronRules, scSystemdRules, scRRuleRules}) {
+            CSchedConvRules expected;
+            {
+                const ZoneScope zone("Europe/Berlin");
+                ASSERT_TRUE(ExportSchedConv(local, format, kBeforeAutumn, expected));
+            }
+            const ZoneScope elsewhere("America/New_York");
+            CSchedConvRules rules;
+            ASSERT_TRUE(ExportSchedConv(named, format, kBeforeAutumn, rules));
+            std::vector<std::string> lines = expected.m_Rules;
+            if (format == scCronRules) {
+                lines.insert(lines.begin(), "CRON_TZ=Europe/Berlin");
+            } else if (format == scSystemdRules) {
+                for (std::string& line : lines) {
+                    line += " Europe/Berlin";
+                }
+            } else {
+                ASSERT_EQ(lines[0].rfind("DTSTART:", 0), 0u);
+                lines[0] = "DTSTART;TZID=Europe/Berlin:" + lines[0].substr(8);
+            }
+            EXPECT_EQ(rules.m_Rules, lines) << format;
+            EXPECT_FALSE(rules.m_UTC);
+            if (format == scCronRules) {
+                continue;  // a daemon with CRON_TZ= runs a repeated time twice: another reckoning
+            }
+            EXPECT_EQ(rules.m_Exact, expected.m_Exact);
+            const std::string localNote = "The local clock changes at ";
+            if (!expected.m_Exact) {
+                ASSERT_EQ(expected.m_Note.rfind(localNote, 0), 0u);
+                EXPECT_EQ(rules.m_Note, "The clock of Europe/Berlin changes at " +
+                                            expected.m_Note.substr(localNote.size()));
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -127,6 +127,74 @@ TEST(ImportTest, TheOffsetOnlyNamesTheZone) {
     EXPECT_EQ(Imported(c, true, 0), "Every 20 minute(s), Mon - Fri, 08:00 - 17:00, GMT");
 }
 
+// A zone named by the rules (systemd's last word, cron's CRON_TZ= line or prefix) becomes the
+// schedule's named zone; two zones, an unknown one, or a zone beside UTC or --gmt are refused.
+TEST(ImportTest, RulesInANamedZoneGiveASchedulesInThatZone) {
+    const Accepted accepted[] = {
+        {scSystemdRules,
+         {"Mon..Fri *-*-* 8..16:0,30:00 Europe/Berlin"},
+         "Every 30 minute(s), Mon - Fri, 08:00 - 17:00, Europe/Berlin"},
+        {scCronRules,
+         {"CRON_TZ=Europe/Berlin", "*/30 8-16 * * 1-5"},
+         "Every 30 minute(s), Mon - Fri, 08:00 - 17:00, Europe/Berlin"},
+        {scCronRules,
+         {"CRON_TZ=Australia/Lord_Howe  0 22 * * *", "CRON_TZ=Australia/Lord_Howe 0 3 * * *"},
+         "Every 19 hour(s), all week, 03:00 - 24:00, Australia/Lord_Howe"},  // 03:00 and 22:00
+        {scSystemdRules, {"daily UTC"}, "Every 24 hour(s), all week, all day, GMT"},
+    };
+    for (const Accepted& c : accepted) {
+        EXPECT_EQ(Imported(c), c.text) << c.rules.front();
+    }
+    const Accepted refused[] = {
+        {scSystemdRules,
+         {"Mon *-*-* 8:00 Europe/Berlin", "Tue *-*-* 8:00 Europe/Paris"},
+         "refused: the rules name two zones, Europe/Berlin and Europe/Paris; a schedule has one "
+         "zone"},
+        {scCronRules,
+         {"CRON_TZ=Europe/Berln", "0 8 * * 1"},
+         "refused: unknown time zone \"Europe/Berln\" in CRON_TZ="},
+        {scSystemdRules,
+         {"Mon *-*-* 8:00 Europe/Berlin", "Tue *-*-* 8:00 UTC"},
+         "refused: some events end in UTC and others in the zone Europe/Berlin; a schedule has "
+         "one zone"},
+    };
+    for (const Accepted& c : refused) {
+        EXPECT_EQ(Imported(c), c.text) << c.rules.front();
+    }
+    EXPECT_EQ(Imported({scSystemdRules, {"Mon *-*-* 8:00 Europe/Berlin"}, ""}, true, 60),
+              "refused: the rules are in the zone Europe/Berlin, and a fixed offset was given as "
+              "well");
+    // Positions are those of the rule as given, the zone's prefix included.
+    CSchedConv schedule;
+    CSchedConvImportResult result;
+    const std::string unknown = "CRON_TZ=Europe/Berln 0 8 * * 1";
+    ASSERT_EQ(ImportSchedConv({unknown}, scCronRules, false, 0, schedule, result), 1);
+    EXPECT_EQ(unknown.substr(result.m_Offset, result.m_Length), "Europe/Berln");
+    const std::string prefixed = "CRON_TZ=Europe/Berlin 0 8 * * 1-5x";
+    ASSERT_EQ(ImportSchedConv({"0 9 * * 1", prefixed}, scCronRules, false, 0, schedule, result), 1);
+    EXPECT_EQ(result.m_Rule, 1u);
+    EXPECT_EQ(prefixed.substr(result.m_Offset, result.m_Length), "x");
+}
+
+// Rules exported in a named zone read back as the same schedule (texts in their plainest form).
+TEST(ImportTest, ExportsInANamedZoneImportBack) {
+    for (const char* text : {"Every 30 minute(s), Mon - Fri, 08:00 - 17:00, Europe/Berlin",
+                             "Every 30 minute(s), Sat - Sun, 22:00 - 06:00, America/New_York"}) {
+        const CSchedConv schedule(text);
+        for (const scRuleFormat format : {scCronRules, scSystemdRules}) {
+            CSchedConvRules rules;
+            ASSERT_TRUE(ExportSchedConv(schedule, format, 1797578100, rules));
+            CSchedConv back;
+            CSchedConvImportResult result;
+            ASSERT_EQ(ImportSchedConv(rules.m_Rules, format, false, 0, back, result), 0)
+                << result.m_Reason;
+            std::string got;
+            back.GetString(got);
+            EXPECT_EQ(got, text) << format;
+        }
+    }
+}
+
 TEST(ImportTest, SuccessSetsTheScheduleFieldsAndKeepsTheBias) {
     CSchedConv schedule(5, scMonday, scFriday, 0, 60, true, 60, -120);
     CSchedConvImportResult result;
@@ -253,7 +321,8 @@ TEST(ImportTest, InexpressibleSystemdSetsAreRefusedWithTheirReason) {
         {scSystemdRules, {"Mon *-*~1"}, "from the end of the month", 0, 4, 5},
         {scSystemdRules, {"9:00", "monthly"}, "monthly runs on the first day", 1, 0, 7},
         {scSystemdRules, {"@1700000000"}, "a single instant", 0, 0, 11},
-        {scSystemdRules, {"9:00 Europe/Berlin"}, "the zone \"Europe/Berlin\"", 0, 5, 13},
+        // a word after the time that is no zone of the database (named zones are imported)
+        {scSystemdRules, {"9:00 Mars/Olympus"}, "the zone \"Mars/Olympus\"", 0, 5, 12},
         {scSystemdRules, {"9:00 UTC", "10:00"}, "others are in local time", 0, 0, 0},
     };
     for (const Refusal& c : cases) {

@@ -4,6 +4,8 @@ systemd-analyze calendar, dateutil's rrulestr) and compares their runs with `sch
 
 Where export says the rules are exact, every engine's runs over the span equal the schedule's.
 Where it says they are not, the runs agree up to the instant its note names and differ there.
+Schedules in named zones (Europe/Berlin, America/New_York, Australia/Lord_Howe) are exported
+with TZ set to an unrelated zone, and their rules must name the zone.
 
 Usage: export_engines.py SCHEDCONV [--cases N]
 
@@ -22,6 +24,7 @@ from datetime import datetime, timedelta, timezone
 from zoneinfo import ZoneInfo
 
 from croniter import croniter
+from dateutil import tz as dateutil_tz
 from dateutil.rrule import rrulestr
 
 TOOL = sys.argv[1]
@@ -91,7 +94,22 @@ def wall_of(instant, zone):
     return (moment if zone is None else moment.astimezone(zone)).replace(tzinfo=None)
 
 
+def showings(wall, zone):
+    """Every instant at which the zone's clock shows the wall time: none in a gap, two where
+    the clock is set back."""
+    instants = set()
+    for fold in (0, 1):
+        instant = int(wall.replace(tzinfo=zone, fold=fold).timestamp())
+        if wall_of(instant, zone) == wall:
+            instants.add(instant)
+    return instants
+
+
 def cron_runs(rules, zone, after, until):
+    """With a CRON_TZ= line, as a daemon that honours it runs: each wall minute the rules
+    match, at every instant that shows it (croniter over wall times, mapped here)."""
+    named = any(line.startswith("CRON_TZ=") for line in rules)
+    rules = [line for line in rules if not line.startswith("CRON_TZ=")]
     runs = set()
     start = wall_of(after, zone) - timedelta(hours=3)
     end = wall_of(until, zone) + timedelta(hours=3)
@@ -101,7 +119,10 @@ def cron_runs(rules, zone, after, until):
             wall = it.get_next(datetime)
             if wall > end:
                 break
-            runs.add(to_instant(wall, zone))
+            if named:
+                runs |= showings(wall, zone)
+            else:
+                runs.add(to_instant(wall, zone))
     return sorted(r for r in runs if after < r <= until)
 
 
@@ -122,8 +143,12 @@ def rrule_runs(rules, zone, after, until):
     rset = rrulestr("\n".join(rules), forceset=True)
     start = wall_of(after, zone) - timedelta(hours=3)
     end = wall_of(until, zone) + timedelta(hours=3)
+    named = re.match(r"DTSTART;TZID=([^:]+):", rules[0])
     if zone is None:
         start, end = start.replace(tzinfo=timezone.utc), end.replace(tzinfo=timezone.utc)
+    elif named:
+        # dateutil reads TZID itself; its instances are taken as wall times of the zone.
+        start, end = (t.replace(tzinfo=dateutil_tz.gettz(named.group(1))) for t in (start, end))
     runs = set()
     for wall in rset.between(start, end, inc=True):
         runs.add(to_instant(wall.replace(tzinfo=None), zone))
@@ -142,9 +167,11 @@ def stamp(t):
     return datetime.fromtimestamp(t, timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
 
 
-def check(name, text, tz, start):
+def check(name, text, tz, start, named=None):
+    """`named`: the schedule's named zone, the last field of the text; the tool runs with TZ
+    set to `tz`, which is then another zone."""
     local = "GMT" not in text
-    zone = ZoneInfo(tz) if local else None
+    zone = ZoneInfo(named or tz) if local else None
     expected = schedule_runs(text, tz, start, start + SPAN)
     for fmt in FORMATS:
         run = tool(["export", "--to", fmt, "--json", "--from", f"@{start}", text], tz)
@@ -153,9 +180,13 @@ def check(name, text, tz, start):
             failures.append(f"{where}: export failed: {run.stderr}")
             continue
         out = json.loads(run.stdout)
-        if out["zone"] != ("local" if local else "UTC") or out["format"] != fmt:
+        if out["zone"] != (named or ("local" if local else "UTC")) or out["format"] != fmt:
             failures.append(f"{where}: wrong zone or format: {out}")
         rules = out["rules"]
+        if named and not {"cron": rules[0] == f"CRON_TZ={named}",
+                          "systemd": all(r.endswith(" " + named) for r in rules),
+                          "rrule": rules[0].startswith(f"DTSTART;TZID={named}:")}[fmt]:
+            failures.append(f"{where}: the rules do not name the zone: {rules}")
         claims["exact" if out["exact"] else "inexact"] += 1
         if out["exact"]:
             got = engine_runs(fmt, rules, tz, zone, start, start + SPAN, len(expected))
@@ -177,7 +208,9 @@ def check(name, text, tz, start):
         if got != before[:len(got)] or len(got) != len(before):
             failures.append(f"{where}: inexact at {stamp(at)}, but the runs differ before")
         ours = at in schedule_runs(text, tz, at - 1, at)
-        theirs = at in engine_runs(fmt, rules, tz, zone, at - 1, at, 1)
+        # Listed from the start, as the engine runs them: asked from just before `at`, an
+        # engine may give the second showing of a wall time the clock repeats.
+        theirs = at in engine_runs(fmt, rules, tz, zone, start, at, len(expected) + 1)
         if ours == theirs or ours != (m.group(2) == "schedule"):
             failures.append(f"{where}: inexact at {stamp(at)}, but there the schedule "
                             f"{'runs' if ours else 'does not run'} and the rules "
@@ -209,6 +242,26 @@ NAMED = [
     ("local night", text_of(20, None, (22 * 60, 4 * 60), None)),
     ("local across the change", text_of(45, (0, 0), (1 * 60, 4 * 60), None)),
     ("local at the change", text_of(30, (0, 0), (2 * 60 + 15, 2 * 60 + 45), None)),
+]
+
+
+# Schedules in named zones, run by the tool with TZ elsewhere, from a little before changes of
+# each zone's clock (zdump -v): Berlin's, New York's (first Sunday of November, second of
+# March) and Lord Howe's half hours (first Sunday of April and of October).
+NAMED_ZONES = [
+    ("Europe/Berlin", [CHANGES[1] - 5 * 86400, CHANGES[2] - 2 * 3600]),
+    ("America/New_York", [calendar.timegm((2026, 11, 1, 6, 0, 0)) - 4 * 86400,
+                          calendar.timegm((2027, 3, 14, 7, 0, 0)) - 3600]),
+    ("Australia/Lord_Howe", [calendar.timegm((2026, 4, 4, 15, 0, 0)) - 3 * 86400,
+                             calendar.timegm((2026, 10, 3, 15, 30, 0)) - 7200]),
+]
+NAMED_ZONE_TEXTS = [
+    ("office", text_of(15, (1, 5), (8 * 60, 17 * 60), None)),
+    ("hourly", text_of(60, None, None, None)),
+    ("across the change", text_of(45, (0, 0), (1 * 60, 4 * 60), None)),
+    ("at the change", text_of(30, (0, 0), (1 * 60 + 45, 2 * 60 + 45), None)),
+    ("whole day to 07:59", text_of(90, (0, 6), (8 * 60, 8 * 60 - 1), None)),
+    ("night", text_of(20, None, (22 * 60, 4 * 60), None)),
 ]
 
 
@@ -266,6 +319,11 @@ def main():
         text, tz, start = random_case(rng)
         check(f"random case {i}", text, tz, start)
         count += 1
+    for zone, starts in NAMED_ZONES:
+        for name, text in NAMED_ZONE_TEXTS:
+            for start in starts:
+                check(f"{zone} {name}", f"{text}, {zone}", "Asia/Tokyo", start, zone)
+                count += 1
     for failure in failures[:40]:
         print(failure)
     print(f"{count} schedules; exports claimed exact {claims['exact']}, inexact "

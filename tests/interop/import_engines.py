@@ -5,6 +5,8 @@ For each expressible rule set, `schedconv import` gives a schedule text; the run
 `schedconv next` lists for it over two weeks must be exactly the runs croniter (cron rules) or
 `systemd-analyze calendar` (systemd rules) lists for the rules. Inexpressible sets must exit 1
 with a reason, malformed rules exit 2 with their position. A missing engine fails the test.
+Rules in named zones (a CRON_TZ= line or prefix, a systemd zone name) are imported with TZ set
+elsewhere and run by the engines in their zone.
 
 Usage: import_engines.py PATH-TO-SCHEDCONV
 """
@@ -15,6 +17,7 @@ import re
 import shutil
 import subprocess
 import sys
+from zoneinfo import ZoneInfo
 
 SPAN = 14 * 86400
 # Monday 2026-03-02 00:00 UTC, and a Friday evening, so windows across midnight start inside.
@@ -69,6 +72,15 @@ SYSTEMD_SETS = [
     ["Mon..Fri 9:00 UTC", "Mon..Fri 10:00 UTC"],
 ]
 
+# Rules in named zones, the tool run with TZ elsewhere; New York's clock changes on
+# 2026-03-08, inside the span.
+ZONED_SETS = [
+    ("cron", ["CRON_TZ=Europe/Berlin", "*/20 8-16 * * 1-5"]),
+    ("cron", ["CRON_TZ=America/New_York */30 9-17 * * *"]),
+    ("systemd", ["Mon..Fri *-*-* 08..16:00/20:00 Europe/Berlin"]),
+    ("systemd", ["*-*-* 09..17:00/30 America/New_York"]),
+]
+
 # Offsets the rules are written in, for --gmt.
 OFFSETS = [("+02:00", 120), ("-05:30", -330)]
 
@@ -116,9 +128,35 @@ def engine_runs_cron(rules, base, east):
     from croniter import croniter  # noqa: the engine itself
 
     zone = datetime.timezone(datetime.timedelta(minutes=east))
+    named = None
+    plain = []
+    for rule in rules:
+        m = re.match(r"CRON_TZ=(\S+)\s*(.*)$", rule)
+        if m:
+            named = ZoneInfo(m.group(1))
+            rule = m.group(2)
+        if rule:
+            plain.append(rule)
+    if named is not None:
+        # As a daemon honouring CRON_TZ= runs: croniter over the zone's wall times, each at
+        # every instant that shows it.
+        start = datetime.datetime.fromtimestamp(base, named).replace(tzinfo=None)
+        runs = set()
+        for rule in plain:
+            it = croniter(rule, start)
+            while len(runs) <= MAX_RUNS:
+                wall = it.get_next(datetime.datetime)
+                if wall > start + datetime.timedelta(seconds=SPAN + 2 * 86400):
+                    break
+                for fold in (0, 1):
+                    at = int(wall.replace(tzinfo=named, fold=fold).timestamp())
+                    shown = datetime.datetime.fromtimestamp(at, named).replace(tzinfo=None)
+                    if shown == wall and base < at <= base + SPAN:
+                        runs.add(at)
+        return sorted(runs)
     start = datetime.datetime.fromtimestamp(base, zone)
     runs = set()
-    for rule in rules:
+    for rule in plain:
         it = croniter(rule, start)
         while True:
             at = int(it.get_next(datetime.datetime).timestamp())
@@ -149,9 +187,9 @@ def engine_runs_systemd(rules, base, east, iterations):
     return sorted(runs)
 
 
-def schedule_runs(tool, text, base, count):
+def schedule_runs(tool, text, base, count, tz="UTC"):
     out = run([tool, "next", text, "-n", str(count), "--from",
-               "@%d" % base, "--json"])
+               "@%d" % base, "--json"], tz)
     if out.returncode != 0:
         fail("next %r: %s" % (text, out.stderr.strip()))
         return []
@@ -166,19 +204,19 @@ def run_bound(record):
     return min((2 * days + 1) * per_window + 1, MAX_RUNS)
 
 
-def check_set(tool, fmt, rules, gmt=None, east=0):
+def check_set(tool, fmt, rules, gmt=None, east=0, tz="UTC"):
     args = [tool, "import", "--from", fmt] + (["--gmt", gmt] if gmt else []) + ["--"] + rules
-    out = run(args)
+    out = run(args, tz)
     if out.returncode != 0:
         fail("%s %r: exit %d: %s" % (fmt, rules, out.returncode, out.stderr.strip()))
         return
     text = out.stdout.splitlines()[0]
-    shown = json.loads(run(args[:2] + ["--json"] + args[2:]).stdout)
+    shown = json.loads(run(args[:2] + ["--json"] + args[2:], tz).stdout)
     record = shown["record"]
     if shown["text"] != text:
         fail("%s %r: --json gives the text %r, plain %r" % (fmt, rules, shown["text"], text))
     for base in BASES:
-        got = schedule_runs(tool, text, base, run_bound(record))
+        got = schedule_runs(tool, text, base, run_bound(record), tz)
         # The engine is asked for one run more than the schedule has in the span.
         if fmt == "cron":
             expected = engine_runs_cron(rules, base, east)
@@ -212,6 +250,9 @@ def main():
             check_set(tool, fmt, rules)
             for gmt, east in OFFSETS:
                 check_set(tool, fmt, rules, gmt, east)
+
+    for fmt, rules in ZONED_SETS:
+        check_set(tool, fmt, rules, tz="Asia/Tokyo")
 
     for fmt, rules, reason in REFUSED:
         out = run([tool, "import", "--from", fmt, "--"] + rules)

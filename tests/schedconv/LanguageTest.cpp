@@ -18,12 +18,15 @@ constexpr const char* kAllWeekAllDay = "Alle 1:30 Stunde(n); ganze Woche; ganzta
 constexpr const char* kSingleDay = "Alle 2 Stunde(n); Sa; ganztags; UTC";
 constexpr const char* kWrongWidth = "Alle 2 Stunde(n); Sam; ganztags";
 constexpr const char* kInvalid = "Ungueltiger Zeitplan";
+constexpr const char* kNamedZone =
+    "Alle 30 Minute(n); Mo bis Fr; von 08:00 bis 17:00; Europe/Berlin";
 #else
 constexpr const char* kExample = "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00";
 constexpr const char* kAllWeekAllDay = "Every 1:30 hour(s), all week, all day";
 constexpr const char* kSingleDay = "Every 2 hour(s), Sat, all day, GMT";
 constexpr const char* kWrongWidth = "Every 2 hour(s), Sa, all day";
 constexpr const char* kInvalid = "Invalid schedule data";
+constexpr const char* kNamedZone = "Every 30 minute(s), Mon - Fri, 08:00 - 17:00, Europe/Berlin";
 #endif
 
 // A refused text, the place the description is about and the description, in the
@@ -136,6 +139,17 @@ TEST(Language, DayNamesHaveTheCatalogueWidth) {
     CSchedConvParseResult result;
     EXPECT_EQ(s.SetString(kWrongWidth, result), 1);
     EXPECT_EQ(result.m_Check, scDayNameWidthCheck);
+}
+
+// Zone names are the database's in every language.
+TEST(Language, AZoneNameIsWrittenAndReadUntranslated) {
+    CSchedConv s(30, scMonday, scFriday, 480, 1020, false, 0, 0);
+    s.SetTimeZone("Europe/Berlin");
+    EXPECT_EQ(Render(s), kNamedZone);
+    CSchedConv back;
+    ASSERT_EQ(back.SetString(kNamedZone), 0);
+    EXPECT_STREQ(back.GetTimeZone(), "Europe/Berlin");
+    EXPECT_EQ(Render(back), kNamedZone);
 }
 
 TEST(Language, TheInvalidTextIsNeverReadAsASchedule) {

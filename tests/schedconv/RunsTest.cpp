@@ -70,7 +70,17 @@ struct Schedule {
     int freq, startDay, endDay, startMin, endMin;
     bool gmtTime;
     int gmtMin;
+    const char* zone = nullptr;  // a named zone of the database, or none
 };
+
+CSchedConv RecordOf(const Schedule& s) {
+    CSchedConv c(s.freq, Day(s.startDay), Day(s.endDay), s.startMin, s.endMin, s.gmtTime, s.gmtMin,
+                 0);
+    if (s.zone != nullptr) {
+        c.SetTimeZone(s.zone);
+    }
+    return c;
+}
 
 // The clock read at every minute of [first, last]: UTC plus a fixed offset, or the C
 // library's local time.
@@ -205,10 +215,8 @@ Schedule RandomSchedule(std::mt19937& random, bool gmtTime) {
 }
 
 std::string Describe(const Schedule& s) {
-    const CSchedConv c(s.freq, Day(s.startDay), Day(s.endDay), s.startMin, s.endMin, s.gmtTime,
-                       s.gmtMin, 0);
     std::string text;
-    c.GetString(text);
+    RecordOf(s).GetString(text);
     return text + " (" + std::to_string(s.startMin) + "-" + std::to_string(s.endMin) + ")";
 }
 
@@ -226,8 +234,7 @@ Clock ClockAround(std::int64_t middle, bool fixed, int gmtMin) {
 void CompareWithReference(const Clock& clock, const Schedule& s, std::int64_t middle,
                           std::mt19937& random) {
     const Reference reference(clock, s);
-    const CSchedConv c(s.freq, Day(s.startDay), Day(s.endDay), s.startMin, s.endMin, s.gmtTime,
-                       s.gmtMin, 0);
+    const CSchedConv c = RecordOf(s);
 
     std::vector<std::int64_t> queries;
     std::uniform_int_distribution<std::int64_t> anywhere(middle - kQueried, middle + kQueried);
@@ -353,6 +360,32 @@ TEST_P(RunsAgainstReference, FixedOffsetSchedulesIgnoreTheLocalZone) {
     }
 }
 
+// A schedule in a named zone runs in that zone's clock, whatever the machine's zone: the
+// reference reads the clock with TZ naming the zone, the schedule runs with TZ elsewhere.
+TEST_P(RunsAgainstReference, NamedZoneSchedulesWhateverTZSays) {
+    const ZoneCase& zone = GetParam();
+    if (zone.kind != ZoneKind::kNamed) {
+        return;  // only the database's zones have names
+    }
+    ExpectZoneFile(zone.zone);
+    std::mt19937 random(1999);
+    for (const std::time_t middle : zone.middles) {
+        const Clock clock = [&] {
+            const ZoneScope scope(zone.zone);
+            return ClockAround(middle, false, 0);
+        }();
+        const ZoneScope elsewhere("America/St_Johns");
+        for (int i = 0; i < 40; ++i) {
+            Schedule s = RandomSchedule(random, false);
+            s.zone = zone.zone;
+            CompareWithReference(clock, s, middle, random);
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
 // Seven changes in five days, at odd times: a day apart, less than a day, an hour apart;
 // forward and back by 1:30, 1:15, 0:45 and 1:00; one across midnight.
 constexpr const char* kFlutter =
@@ -388,6 +421,21 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"Kolkata", ZoneKind::kNamed, "Asia/Kolkata", {Utc(2024, 3, 31, 0, 0)}},
         // No offset at all.
         ZoneCase{"UTC", ZoneKind::kNamed, "UTC", {Utc(2024, 3, 31, 0, 0)}},
+        // A calendar day skipped: 2011-12-29 24:00 became 12-31 00:00 (-10:00 to +14:00).
+        ZoneCase{"Apia", ZoneKind::kNamed, "Pacific/Apia", {Utc(2011, 12, 30, 10, 0)}},
+        // Summer time abolished: the last change, back from -02:00 to -03:00 for good.
+        ZoneCase{"SaoPaulo", ZoneKind::kNamed, "America/Sao_Paulo", {Utc(2019, 2, 17, 2, 0)}},
+        // Changes of two hours, +00:00 to +02:00 and back.
+        ZoneCase{"Troll",
+                 ZoneKind::kNamed,
+                 "Antarctica/Troll",
+                 {Utc(2024, 3, 31, 1, 0), Utc(2024, 10, 27, 1, 0)}},
+        // Offsets of 45 minutes: 5:30 to 5:45 at 1986-01-01 00:00; Chatham 13:45 and 12:45.
+        ZoneCase{"Kathmandu", ZoneKind::kNamed, "Asia/Kathmandu", {Utc(1985, 12, 31, 18, 30)}},
+        ZoneCase{"Chatham",
+                 ZoneKind::kNamed,
+                 "Pacific/Chatham",
+                 {Utc(2024, 4, 6, 14, 0), Utc(2024, 9, 28, 14, 0)}},
         // A change at midnight, the clock set back from 00:00 to 23:00 (Cuba's autumn).
         ZoneCase{"Havana",
                  ZoneKind::kNamed,
@@ -730,6 +778,35 @@ TEST(Runs, AtTheEndsOfTheRangeEveryRunGivenIsARunForAllThree) {
         EXPECT_FALSE(s.GetPrevRun(kFirstRun, run));
         EXPECT_FALSE(s.GetPrevRun(kFirstRun - 3, run));  // -2^50 + 1
         EXPECT_EQ(run, 42);
+    }
+}
+
+// Where the C library and the zone database both can say, the machine's zone and the same
+// zone by name give the same runs: a local schedule under TZ=Europe/Berlin and its text with
+// ", Europe/Berlin".
+TEST(Runs, AMachineZoneScheduleRunsAsTheSameTextWithTheZonesName) {
+    ExpectZoneFile("Europe/Berlin");
+    const ZoneScope zone("Europe/Berlin");
+    std::mt19937 random(31);
+    const std::time_t starts[] = {Utc(2024, 3, 30, 0, 0), Utc(2024, 10, 26, 0, 0),
+                                  Utc(1980, 4, 5, 0, 0), Utc(2150, 10, 24, 0, 0)};
+    for (int i = 0; i < 200; ++i) {
+        const CSchedConv local = RecordOf(RandomSchedule(random, false));
+        std::string text;
+        local.GetString(text);
+        text += ", Europe/Berlin";
+        CSchedConv named;
+        ASSERT_EQ(named.SetString(text.c_str()), 0) << text;
+        SCOPED_TRACE(text);
+        for (const std::time_t start : starts) {
+            ASSERT_EQ(NextRuns(local, start, 60), NextRuns(named, start, 60));
+            for (std::time_t t = start; t < start + 3 * kDay; t += 37 * kMinute) {
+                std::time_t a = 0, b = 0;
+                ASSERT_EQ(local.GetPrevRun(t, a), named.GetPrevRun(t, b));
+                ASSERT_EQ(a, b);
+                ASSERT_EQ(local.IsActive(t), named.IsActive(t));
+            }
+        }
     }
 }
 

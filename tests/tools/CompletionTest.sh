@@ -37,6 +37,10 @@ expect "--from" schedconv next --f
 expect "--in-place" schedconv format --in
 expect "Europe/Berlin" schedconv next TEXT --tz Europe/Berl
 expect "Asia/Kolkata" schedconv show --tz Asia/Kolk
+expect "Every 5 minute(s), Mon, all day, Europe/Berlin" schedconv show \
+    "Every 5 minute(s), Mon, all day, Europe/Berl"
+expect "Every 5 minute(s),Mon,all day, Asia/Kathmandu" schedconv next "Every 5 minute(s),Mon,all day,Asia/Kathm"
+expect "zones" schedconv zo
 expect "Europe/Berlin" schedconv --tz Europe/Berl
 expect "show" schedconv --tz Europe/Berlin sh
 expect "Mon Mon-Fri" schedconv make --days Mo

@@ -1058,6 +1058,71 @@ TEST(ToolOutput, LostOutputIsReportedByEveryVerb) {
     }
 }
 
+// A schedule in a named zone through the verbs, with TZ elsewhere: the zone and its clock, the
+// runs in its wall time, the rules naming it, and an unknown name with the closest known one.
+TEST(ToolZones, EveryVerbTakesANamedZone) {
+    const std::string berlin = "Every 30 minute(s), Mon - Fri, 08:00 - 09:00, Europe/Berlin";
+    ToolInput newYork;
+    newYork.tz = "America/New_York";
+    const ToolRun show = RunTool({"show", berlin}, newYork);
+    EXPECT_EQ(show.status, 0);
+    EXPECT_THAT(show.out, HasSubstr("zone      Europe/Berlin, now UTC+0"));
+    EXPECT_THAT(show.out, HasSubstr("; next change 20"));
+    const nlohmann::json json = nlohmann::json::parse(RunTool({"show", "--json", berlin}).out);
+    EXPECT_EQ(json["timeZone"], "Europe/Berlin");
+    EXPECT_TRUE(json["timeZoneOffset"] == 60 || json["timeZoneOffset"] == 120);
+    EXPECT_TRUE(
+        nlohmann::json::parse(RunTool({"show", "--json", kExample}).out)["timeZone"].is_null());
+
+    // 2026-12-18 is a Friday: 08:00 and 08:30 in Berlin are 07:00 and 07:30 UTC.
+    const ToolRun next =
+        RunTool({"next", berlin, "-n", "2", "--from", "2026-12-18T06:00Z"}, newYork);
+    EXPECT_EQ(next.status, 0);
+    EXPECT_THAT(next.out, HasSubstr("2026-12-18 07:00 UTC"));
+    EXPECT_THAT(next.out, HasSubstr("2026-12-18 07:30 UTC"));
+    EXPECT_EQ(RunTool({"active", berlin, "--at", "2026-12-18T07:10Z"}, newYork).status, 0);
+    EXPECT_EQ(RunTool({"check"}, ToolInput{berlin + "\n", "UTC0", "", 0}).status, 0);
+
+    const ToolRun systemd = RunTool({"export", "--to", "systemd", "--json", berlin}, newYork);
+    ASSERT_EQ(systemd.status, 0) << systemd.err;
+    const nlohmann::json rules = nlohmann::json::parse(systemd.out);
+    EXPECT_EQ(rules["zone"], "Europe/Berlin");
+    EXPECT_EQ(rules["rules"][0], "Mon..Fri *-*-* 8:0,30:00 Europe/Berlin");
+    const ToolRun cron = RunTool({"export", "--to", "cron", berlin});
+    EXPECT_EQ(cron.out, "CRON_TZ=Europe/Berlin\n0,30 8 * * 1-5\n");
+
+    const ToolRun unknown =
+        RunTool({"show", "Every 30 minute(s), Mon - Fri, 08:00 - 09:00, Europe/Berln"});
+    EXPECT_EQ(unknown.status, kBadInput);
+    EXPECT_THAT(unknown.err,
+                HasSubstr("unknown time zone \"Europe/Berln\"; did you mean Europe/Berlin?"));
+    EXPECT_THAT(unknown.err, HasSubstr("^~~~~~~~~~~~"));
+}
+
+TEST(ToolZones, MakeTakesAZoneName) {
+    const ToolRun made = RunTool(
+        {"make", "--every", "30", "--days", "Mon-Fri", "--window", "08:00-17:00", "--zone", "UTC"});
+    EXPECT_EQ(made.status, 0);
+    EXPECT_EQ(made.out, "Every 30 minute(s), Mon - Fri, 08:00 - 17:00, UTC\n");
+    const ToolRun unknown = RunTool(
+        {"make", "--every", "30", "--days", "Mon", "--window", "all-day", "--zone", "Mars/Base"});
+    EXPECT_EQ(unknown.status, kBadInput);
+    EXPECT_THAT(unknown.err, HasSubstr("unknown time zone \"Mars/Base\""));
+    EXPECT_EQ(RunTool({"make", "--every", "30", "--days", "Mon", "--window", "all-day", "--zone",
+                       "UTC", "--gmt", "0"})
+                  .status,
+              kUsage);
+}
+
+TEST(ToolZones, ListsTheDatabasesNames) {
+    const ToolRun all = RunTool({"zones"});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_THAT(all.out, HasSubstr("\nEurope/Berlin\n"));
+    EXPECT_THAT(all.out, HasSubstr("\nUTC\n"));
+    EXPECT_EQ(RunTool({"zones", "Europe/Berl"}).out, "Europe/Berlin\n");
+    EXPECT_EQ(RunTool({"zones", "Nowhere/"}).out, "");
+}
+
 const char* const kVerbs[] = {"show", "make", "check", "format", "next", "prev", "active"};
 
 // A whole crontab line: the command is left out and named; the record's offset is null as in

@@ -1,5 +1,6 @@
 # bash completion for schedconv: verbs, options, the values of --to and --from where they
-# are names, day ranges for --days, windows for --window, and zone names for --tz.
+# are names, day ranges for --days, windows for --window, zone names for --tz and --zone,
+# and a zone name as the last field of a schedule text.
 
 _schedconv_zones() {
     local dir=${TZDIR:-/usr/share/zoneinfo}
@@ -15,7 +16,7 @@ _schedconv() {
     local cur prev words cword
     _init_completion || return
 
-    local verbs="show make check format next prev active export import"
+    local verbs="show make check format next prev active export import zones"
     local common="--tz --verbose --help -h"
 
     # The verb is the first word after the tool's own options (--tz takes a value).
@@ -41,6 +42,10 @@ _schedconv() {
     fi
 
     case $prev in
+        --zone)
+            COMPREPLY=($(compgen -W "$(_schedconv_zones)" -- "$cur"))
+            return
+            ;;
         --to)
             [[ $verb == export ]] && COMPREPLY=($(compgen -W "cron systemd rrule" -- "$cur"))
             return
@@ -69,17 +74,26 @@ _schedconv() {
     local options=""
     case $verb in
         show) options="--at --json" ;;
-        make) options="--every --days --window --gmt" ;;
+        make) options="--every --days --window --gmt --zone" ;;
         check) options="--strict --json" ;;
         format) options="-i --in-place" ;;
         next | prev) options="-n --from --json" ;;
         active) options="--at --json" ;;
         export) options="--to --from --json" ;;
         import) options="--from --gmt --rules --json" ;;
+        zones) ;;
         *) return ;;
     esac
 
-    if [[ $cur == -* ]]; then
+    if [[ $cur == *,* && $cur != -* ]]; then
+        # A schedule text: the zone names that continue its last field.
+        local head=${cur%,*} field=${cur##*,} name
+        field=${field#"${field%%[! ]*}"}
+        local IFS=$'\n'
+        for name in $(compgen -W "$(_schedconv_zones)" -- "$field"); do
+            COMPREPLY+=("$head, $name")
+        done
+    elif [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options $common" -- "$cur"))
     elif [[ $verb == check || $verb == format ]]; then
         _filedir

@@ -1,0 +1,162 @@
+// Named zones of the IANA time-zone database ("Europe/Berlin"), read through cctz from the
+// directory that ZoneDirectory() names.
+//
+// A zone is loaded once per process, on first use, and never changes or goes away afterwards:
+// every thread shares it, and a schedule refers to it by a small handle that copies freely.
+// Loading is thread-safe.
+//
+// The same two scales of seconds as the machine's zone (LocalZone): an instant counts seconds
+// since the epoch; a wall time counts seconds since 1970-01-01 00:00 of the zone's clock.
+#ifndef SCHEDCONV_PLATFORM_NAMEDZONE_H
+#define SCHEDCONV_PLATFORM_NAMEDZONE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <cctz/time_zone.h>
+
+namespace schedconv::platform {
+
+// How often a wall time occurs on a zone's clock.
+enum class WallKind {
+    kUnique,    // once
+    kSkipped,   // never: the clock was set forward over it
+    kRepeated,  // twice: the clock was set back over it
+};
+
+// A span of instants over which a zone's offset stays the same.
+struct OffsetSpan {
+    std::int64_t begin;  // the span is [begin, end)
+    std::int64_t end;
+    std::int64_t east;           // the offset east of UTC in seconds
+    std::int64_t highestBefore;  // the highest wall time shown before the span
+};
+
+class NamedZone {
+public:
+    // The zone's identifier as the database spells it.
+    const char* Name() const;
+
+    // The offset east of UTC, in seconds, in force at the instant.
+    bool OffsetAt(std::int64_t instant, std::int64_t& eastSeconds) const;
+    // The wall time that the clock shows at the instant.
+    bool ToWall(std::int64_t instant, std::int64_t& wall) const;
+    // The highest wall time the clock has shown up to the instant, the instant included: more
+    // than it shows then where the clock was set back.
+    bool HighestWallUpTo(std::int64_t instant, std::int64_t& wall) const;
+    // The first instant at which the clock shows the wall time or a later one: the only
+    // instant that shows it; the first of two where the clock was set back; the end of the
+    // gap where it was set forward.
+    bool FromWall(std::int64_t wall, std::int64_t& instant) const;
+    // The first instant after `after` at which the offset changes; false when it never does.
+    bool NextChange(std::int64_t after, std::int64_t& change) const;
+    // Whether the clock shows the wall time once, never or twice.
+    WallKind KindOf(std::int64_t wall) const;
+    // The span of one offset that holds the instant; an empty one (begin == end) beyond the
+    // years the zone keeps in a table.
+    OffsetSpan SpanAt(std::int64_t instant) const;
+
+    // Reads the zone's changes of the clock from cctz's zone; FindNamedZone makes them.
+    NamedZone(std::string name, const cctz::time_zone& zone);
+    NamedZone(const NamedZone&) = delete;
+    NamedZone& operator=(const NamedZone&) = delete;
+
+private:
+    // Whether the table answers for instants up to and including `last`.
+    bool Tabled(std::int64_t last) const { return m_Complete || last < m_TableEnd; }
+    // How many of the table's changes come at or before the instant.
+    std::size_t ChangesUpTo(std::int64_t instant) const;
+
+    std::string m_Name;
+    cctz::time_zone m_Zone;
+    // The changes up to m_TableEnd, ascending, and the offsets: m_Offsets[k] is in force from
+    // m_Changes[k - 1] (from the beginning for k = 0) until m_Changes[k]. Beyond the table
+    // cctz answers; m_Complete when the zone has no change beyond it.
+    std::vector<std::int64_t> m_Changes;
+    std::vector<std::int64_t> m_Offsets;
+    // m_HighestBefore[k]: the highest wall time shown before m_Changes[k - 1] (k = 0: none).
+    std::vector<std::int64_t> m_HighestBefore;
+    std::int64_t m_TableEnd;
+    bool m_Complete;
+    // For the periods of 2^22 s from the first change's on, how many changes come before each.
+    std::int64_t m_FirstBucket = 0;
+    std::vector<std::uint32_t> m_Buckets;
+};
+
+// One search's way through a zone: it remembers the span of one offset it last met, so that
+// the conversions near it are sums, and asks the zone for any other. The same answers as the
+// zone's.
+class NamedZoneCursor {
+public:
+    explicit NamedZoneCursor(const NamedZone& zone) : m_Zone(zone) {}
+
+    bool ToWall(std::int64_t instant, std::int64_t& wall) {
+        if (!Holds(instant)) {
+            m_Span = m_Zone.SpanAt(instant);
+            if (!Holds(instant)) {
+                return m_Zone.ToWall(instant, wall);
+            }
+        }
+        wall = instant + m_Span.east;
+        return true;
+    }
+    bool HighestWallUpTo(std::int64_t instant, std::int64_t& wall) {
+        if (!ToWall(instant, wall)) {
+            return false;
+        }
+        if (!Holds(instant)) {
+            return m_Zone.HighestWallUpTo(instant, wall);
+        }
+        wall = wall > m_Span.highestBefore ? wall : m_Span.highestBefore;
+        return true;
+    }
+    // In the span, the first instant showing a wall time it shows is wall - east, unless an
+    // earlier span showed it already.
+    bool FromWall(std::int64_t wall, std::int64_t& instant) {
+        if (m_Span.begin < m_Span.end && wall > m_Span.highestBefore &&
+            wall >= m_Span.begin + m_Span.east && wall < m_Span.end + m_Span.east) {
+            instant = wall - m_Span.east;
+            return true;
+        }
+        if (!m_Zone.FromWall(wall, instant)) {
+            return false;
+        }
+        m_Span = m_Zone.SpanAt(instant);
+        return true;
+    }
+
+private:
+    bool Holds(std::int64_t instant) const {
+        return instant >= m_Span.begin && instant < m_Span.end;
+    }
+
+    const NamedZone& m_Zone;
+    OffsetSpan m_Span{0, 0, 0, 0};
+};
+
+// A loaded zone's handle, 1 and up; kNoZone for none.
+using ZoneHandle = std::uint16_t;
+constexpr ZoneHandle kNoZone = 0;
+
+// Whether a name may name a zone: components of letters, digits, '.', '_', '+' and '-', each
+// of 1 to 14 characters, none "." or "..", joined by '/', at most kMaxZoneName characters in
+// all. Only such a name is ever looked for, so no name reaches a file outside the database.
+constexpr std::size_t kMaxZoneName = 64;
+bool IsZoneName(const char* name, std::size_t length);
+
+// The zone of that name, loaded on first use; kNoZone when the name is not a zone name, the
+// database's list (tzdata.zi, read once, when it has one) lacks it, or no zone file of that
+// name loads. Only found zones are kept; a name that is none is looked for again.
+ZoneHandle FindNamedZone(const char* name, std::size_t length);
+// The zone of a handle that FindNamedZone gave; nullptr for kNoZone or any other value.
+const NamedZone* NamedZoneOf(ZoneHandle handle);
+
+// The database's zone and link names in byte order, from its tzdata.zi; empty when the
+// directory has none.
+std::vector<std::string> ZoneNames();
+
+}  // namespace schedconv::platform
+
+#endif  // SCHEDCONV_PLATFORM_NAMEDZONE_H
