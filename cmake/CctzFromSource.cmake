@@ -79,19 +79,19 @@ if(WIN32)
       list(APPEND zoneinfo_tables "${tzdata_dir}/${table}")
     endif()
   endforeach()
-  # A fresh tree each time, so that no zone of an older database stays behind. "fat" files
-  # carry every transition explicitly, as the system's tree on Debian does.
-  set(zoneinfo_stamp "${PROJECT_BINARY_DIR}/schedconv_zoneinfo.stamp")
-  add_custom_command(OUTPUT "${zoneinfo_stamp}"
+  # A fresh tree each time, so that no zone of an older database stays behind; the copy of
+  # tzdata.zi, made last, stands for the whole tree. "fat" files carry every transition
+  # explicitly, as the system's tree on Debian does.
+  set(zoneinfo_output "${SCHEDCONV_ZONEINFO_DIR}/tzdata.zi")
+  add_custom_command(OUTPUT "${zoneinfo_output}"
     COMMAND "${CMAKE_COMMAND}" -E rm -rf "${SCHEDCONV_ZONEINFO_DIR}"
     COMMAND "${SCHEDCONV_ZIC}" -b fat -d "${SCHEDCONV_ZONEINFO_DIR}" "${SCHEDCONV_TZDATA_SOURCE}"
-    COMMAND "${CMAKE_COMMAND}" -E copy "${SCHEDCONV_TZDATA_SOURCE}" ${zoneinfo_tables}
+    COMMAND "${CMAKE_COMMAND}" -E copy ${zoneinfo_tables} "${SCHEDCONV_TZDATA_SOURCE}"
             "${SCHEDCONV_ZONEINFO_DIR}"
-    COMMAND "${CMAKE_COMMAND}" -E touch "${zoneinfo_stamp}"
     DEPENDS "${SCHEDCONV_TZDATA_SOURCE}" ${zoneinfo_tables}
     COMMENT "Compiling the zoneinfo tree beside the DLL"
     VERBATIM)
-  add_custom_target(schedconv_zoneinfo ALL DEPENDS "${zoneinfo_stamp}")
+  add_custom_target(schedconv_zoneinfo ALL DEPENDS "${zoneinfo_output}")
   # Whatever links the zone library finds the tree built.
   add_dependencies(schedconv_cctz schedconv_zoneinfo)
   if(SCHEDCONV_INSTALL)
