@@ -1,6 +1,6 @@
 // Windows: the zone database is TZDIR where it is set, else the zoneinfo tree shipped beside
 // this DLL, found through the DLL's own module path, so it holds wherever the DLL is installed,
-// whatever the program's folder or working directory. The zone library reads zone files from
+// whatever the program's folder or working directory. The zone library looks zone names up in
 // that directory and nowhere else: its own default, a POSIX path, would resolve against the
 // current drive (under Wine, the Linux host's zone files), so a DLL shipped without its tree
 // finds no zone rather than whatever such a path happens to hold.
@@ -169,25 +169,33 @@ private:
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_File;
 };
 
-// The zone library's hook for finding a zone's data. A name is the zone's identifier, read
-// below the database's folder; "file:<path>" (the zone library's spelling for a zone file
-// given by path) opens that path. The library's own search is never asked.
+// Whether a path names its place without the working directory: below a drive's root, the
+// current drive's root or a network share.
+bool IsAbsolute(const std::wstring& path) {
+    if (!path.empty() && IsSeparator(path[0])) {
+        return true;
+    }
+    return path.size() >= 3 && path[1] == L':' && IsSeparator(path[2]) &&
+           ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
+}
+
+// The zone library's hook for finding a zone's data, with the zone library's own meaning of a
+// name: an absolute path (after an optional "file:") is that file; any other name is read below
+// the database's folder. The library's own search is never asked.
 std::unique_ptr<cctz::ZoneInfoSource> OpenZoneFile(
     const std::string& name,
     const std::function<std::unique_ptr<cctz::ZoneInfoSource>(const std::string&)>&) {
-    std::wstring path;
-    if (name.compare(0, 5, "file:") == 0) {
-        path = FromUtf8(name.substr(5));
-    } else {
-        const std::wstring directory = ZoneDirectoryWide();
-        const std::wstring zone = FromUtf8(name);
-        if (directory.empty() || zone.empty()) {
-            return nullptr;
-        }
-        path = directory + L'\\' + zone;
-    }
+    const std::size_t start = name.compare(0, 5, "file:") == 0 ? 5 : 0;
+    std::wstring path = FromUtf8(name.substr(start));
     if (path.empty()) {
         return nullptr;
+    }
+    if (!IsAbsolute(path)) {
+        const std::wstring directory = ZoneDirectoryWide();
+        if (directory.empty()) {
+            return nullptr;
+        }
+        path = directory + L'\\' + path;
     }
     for (wchar_t& c : path) {
         if (c == L'/') {

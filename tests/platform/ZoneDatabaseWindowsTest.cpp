@@ -99,6 +99,14 @@ TEST(ZoneDatabase, IsTheTreeBesideTheModule) {
     EXPECT_EQ(schedconv::platform::ZoneDirectory(), Narrow(program + L"\\zoneinfo"));
 }
 
+// The library loads a zone by its file's path below the directory, as on every platform.
+TEST(ZoneDatabase, AZoneIsReadByItsFilesPathToo) {
+    cctz::time_zone zone;
+    ASSERT_TRUE(
+        cctz::load_time_zone(schedconv::platform::ZoneDirectory() + "/Asia/Kathmandu", &zone));
+    EXPECT_EQ(OffsetAt(zone, 1774746000), 20700);  // +05:45
+}
+
 // The fixture database holds one zone of its own, Fixture/Plus0545, and nothing else. It lies
 // in a folder with letters outside ASCII, at a path longer than the classic limit of 260.
 TEST(ZoneDatabase, TZDIRNamesAnotherDatabase) {
