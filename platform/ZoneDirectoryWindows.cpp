@@ -179,28 +179,76 @@ bool IsAbsolute(const std::wstring& path) {
            ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
 }
 
+void UseBackslashes(std::wstring& path) {
+    for (wchar_t& c : path) {
+        if (c == L'/') {
+            c = L'\\';
+        }
+    }
+}
+
+// Whether each component of a zone's name below the folder is spelled exactly as the folder's
+// entry: zone names are case-sensitive, as the database is, while the file system is not, so
+// "europe/berlin" would open Europe/Berlin. Only plain components are looked up.
+bool SpelledAsInTheFolder(std::wstring path, const std::wstring& name) {
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = name.find(L'\\', start);
+        if (end == std::wstring::npos) {
+            end = name.size();
+        }
+        const std::wstring component = name.substr(start, end - start);
+        if (component.empty() || component == L"." || component == L".." ||
+            component.find_first_of(L"*?") != std::wstring::npos) {
+            return false;
+        }
+        path += L'\\';
+        path += component;
+        WIN32_FIND_DATAW entry;
+        const HANDLE found = FindFirstFileExW(OpenablePath(path).c_str(), FindExInfoBasic, &entry,
+                                              FindExSearchNameMatch, nullptr, 0);
+        if (found == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        FindClose(found);
+        if (component != entry.cFileName) {
+            return false;
+        }
+        if (end == name.size()) {
+            return true;
+        }
+        start = end + 1;
+    }
+}
+
 // The zone library's hook for finding a zone's data, with the zone library's own meaning of a
 // name: an absolute path (after an optional "file:") is that file; any other name is read below
-// the database's folder. The library's own search is never asked.
+// the database's folder. A name below the folder, given either way, must match the folder's
+// spelling. The library's own search is never asked.
 std::unique_ptr<cctz::ZoneInfoSource> OpenZoneFile(
     const std::string& name,
     const std::function<std::unique_ptr<cctz::ZoneInfoSource>(const std::string&)>&) {
     const std::size_t start = name.compare(0, 5, "file:") == 0 ? 5 : 0;
     std::wstring path = FromUtf8(name.substr(start));
-    if (path.empty()) {
+    std::wstring directory = ZoneDirectoryWide();
+    if (path.empty() || (directory.empty() && !IsAbsolute(path))) {
         return nullptr;
     }
+    UseBackslashes(path);
+    UseBackslashes(directory);
+    std::wstring zone;  // the zone's name below the folder, if it is there
     if (!IsAbsolute(path)) {
-        const std::wstring directory = ZoneDirectoryWide();
-        if (directory.empty()) {
-            return nullptr;
-        }
-        path = directory + L'\\' + path;
+        zone = path;
+        path = directory + L'\\' + zone;
+    } else if (!directory.empty() && path.size() > directory.size() + 1 &&
+               path[directory.size()] == L'\\' &&
+               CompareStringOrdinal(path.c_str(), static_cast<int>(directory.size()),
+                                    directory.c_str(), static_cast<int>(directory.size()),
+                                    TRUE) == CSTR_EQUAL) {
+        zone = path.substr(directory.size() + 1);
     }
-    for (wchar_t& c : path) {
-        if (c == L'/') {
-            c = L'\\';
-        }
+    if (!zone.empty() && !SpelledAsInTheFolder(directory, zone)) {
+        return nullptr;
     }
     std::FILE* file = _wfopen(OpenablePath(path).c_str(), L"rb");
     if (file == nullptr) {

@@ -107,6 +107,17 @@ TEST(ZoneDatabase, AZoneIsReadByItsFilesPathToo) {
     EXPECT_EQ(OffsetAt(zone, 1774746000), 20700);  // +05:45
 }
 
+// The file system ignores case; the database's names do not.
+TEST(ZoneDatabase, NamesAreCaseSensitive) {
+    const std::string directory = schedconv::platform::ZoneDirectory();
+    cctz::time_zone zone;
+    EXPECT_FALSE(cctz::load_time_zone("europe/berlin", &zone));
+    EXPECT_FALSE(cctz::load_time_zone("Europe/BERLIN", &zone));
+    EXPECT_FALSE(cctz::load_time_zone(directory + "/asia/tokyo", &zone));
+    EXPECT_TRUE(cctz::load_time_zone(directory + "/Asia/Tokyo", &zone));
+    EXPECT_EQ(OffsetAt(zone, 1774746000), 32400);  // +09:00
+}
+
 // The fixture database holds one zone of its own, Fixture/Plus0545, and nothing else. It lies
 // in a folder with letters outside ASCII, at a path longer than the classic limit of 260.
 TEST(ZoneDatabase, TZDIRNamesAnotherDatabase) {
