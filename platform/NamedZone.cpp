@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <mutex>
@@ -84,15 +85,9 @@ Registry& TheRegistry() {
 // Whether the file begins as a compiled zone does; a missing file, a folder or another of the
 // database's files (zone1970.tab) is not handed to cctz, which would keep its failure.
 bool IsZoneFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
+    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
     char magic[4] = {};
-    const bool zone = std::fread(magic, 1, sizeof magic, file) == sizeof magic &&
-                      std::memcmp(magic, "TZif", sizeof magic) == 0;
-    static_cast<void>(std::fclose(file));  // read only: nothing is lost if closing fails
-    return zone;
+    return file.read(magic, sizeof magic) && std::memcmp(magic, "TZif", sizeof magic) == 0;
 }
 
 }  // namespace
@@ -343,7 +338,7 @@ const NamedZone* NamedZoneOf(ZoneHandle handle) {
 
 std::vector<std::string> ZoneNames() {
     std::vector<std::string> names;
-    std::ifstream source(ZoneDirectory() + "/tzdata.zi");
+    std::ifstream source(std::filesystem::u8path(ZoneDirectory() + "/tzdata.zi"));
     std::string line;
     while (std::getline(source, line)) {
         // "Z name ..." defines a zone, "L target name" a link.

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <cctz/time_zone.h>
+#include "platform/CctzApi.h"
 
 namespace schedconv::platform {
 
