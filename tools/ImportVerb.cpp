@@ -50,8 +50,18 @@ CronLine SplitCronLine(std::string_view line) {
     while (at < line.size() && IsBlank(line[at])) {
         ++at;
     }
-    const std::size_t fields = !line.empty() && line[at] == '@' ? 1 : 5;
+    // A zone named before the rule ("CRON_TZ=Europe/Berlin 0 9 * * *") belongs to the rule.
     std::size_t end = at;
+    constexpr std::string_view kZonePrefix = "CRON_TZ=";
+    if (line.substr(at, kZonePrefix.size()) == kZonePrefix) {
+        while (end < line.size() && !IsBlank(line[end])) {
+            ++end;
+        }
+        while (end < line.size() && IsBlank(line[end])) {
+            ++end;
+        }
+    }
+    const std::size_t fields = end < line.size() && line[end] == '@' ? 1 : 5;
     for (std::size_t field = 0; field < fields && end < line.size(); ++field) {
         while (end < line.size() && IsBlank(line[end])) {
             ++end;

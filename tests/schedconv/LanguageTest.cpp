@@ -50,8 +50,8 @@ const Refused kRefused[] = {
     {"Alle 5 Minute(n); Mo; 8 - 17", 22, 6,
      "\"8 - 17\" is no daily window: expected a time range such as \"von 08:00 bis 17:00\" or "
      "\"ganztags\""},
-    {"Alle 5 Minute(n); Mo; ganztags; GMT", 32, 3,
-     "\"GMT\" is no GMT field: expected \"UTC\" alone or with an offset such as \"UTC+02:00\""},
+    {"Alle 5 Minute(n); Mo; ganztags; UTC+2", 32, 5,
+     "\"UTC+2\" is no GMT field: expected \"UTC\" alone or with an offset such as \"UTC+02:00\""},
     {"Ungueltiger Zeitplan", 0, 20,
      "\"Ungueltiger Zeitplan\" is the text of an invalid schedule and holds none"},
 };
@@ -74,8 +74,8 @@ const Refused kRefused[] = {
     {"\xEF\xBB\xBF"
      "Every 5 minute(s), Mon, all day",
      0, 3, "the text starts with a byte-order mark (the bytes EF BB BF); save it without one"},
-    {"Every 5 minute(s), Mon, all day, UTC", 33, 3,
-     "\"UTC\" is no GMT field: expected \"GMT\" alone or with an offset such as \"GMT+02:00\""},
+    {"Every 5 minute(s), Mon, all day, GMT+2", 33, 5,
+     "\"GMT+2\" is no GMT field: expected \"GMT\" alone or with an offset such as \"GMT+02:00\""},
     {"Invalid schedule data", 0, 21,
      "\"Invalid schedule data\" is the text of an invalid schedule and holds none"},
 };
