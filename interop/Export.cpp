@@ -50,7 +50,7 @@ void DescribeDifference(const interop::ClockDifference& d, std::string& note) {
                            : ", where the rules run and the schedule does not";
     note +=
         ". The rules run at wall-clock times; the schedule steps by elapsed time within a "
-        "window. They agree before that change; later changes may differ too.";
+        "span. They agree before that change; later changes may differ too.";
 }
 
 }  // namespace

@@ -44,10 +44,11 @@ struct CSchedConvRules {
 //
 // A fixed-offset schedule is written in UTC and is always exact. A local-time schedule is
 // written in the wall time of the machine's zone (TZ honoured; floating DTSTART); it is exact
-// unless a change of the local clock within the coming 28 years (the zone read once a day)
+// unless a change of the local clock within the coming 28 years (the zone read once an hour)
 // makes the rules run otherwise: an engine runs a wall time of its rules at its first
 // occurrence, and one the clock skips an hour later (cron, rrule) or not at (systemd),
-// while the schedule steps by elapsed time within a window. Then m_Exact is false and m_Note
+// while the schedule steps by elapsed time within a span (a whole-day span of several days
+// runs on through the changes of its nights). Then m_Exact is false and m_Note
 // names the change and the first instant at which the runs differ; the rules still hold
 // until then. DTSTART is the schedule's last run at or before `from`.
 //

@@ -289,4 +289,60 @@ bool LocalZone::FromWall(std::int64_t wall, std::int64_t& instant) {
     }
 }
 
+bool LocalZone::LookUpWall(std::int64_t wall, WallLookup& found) {
+    std::int64_t first = 0;
+    std::int64_t shown = 0;
+    if (!FromWall(wall, first) || !ToWall(first, shown)) {
+        return false;
+    }
+    if (shown != wall) {  // the clock was set forward over the wall time at `first`
+        std::int64_t eastBefore = 0;
+        std::int64_t eastAfter = 0;
+        if (!OffsetAt(first - 1, eastBefore) || !OffsetAt(first, eastAfter)) {
+            return false;
+        }
+        found = {WallKind::kSkipped, wall - eastBefore, first, wall - eastAfter};
+        return true;
+    }
+    // A second instant that shows it comes under a later, lower offset, within the reach.
+    const std::int64_t last = first + 2 * kOffsetReach;
+    if (!Cover(first, last)) {
+        return false;
+    }
+    for (int i = SegmentAt(first) + 1; i < t_current->count && t_current->segments[i].begin <= last;
+         ++i) {
+        const std::int64_t again = wall - t_current->segments[i].east;
+        if (again >= t_current->segments[i].begin && again < SegmentEnd(i)) {
+            found = {WallKind::kRepeated, first, t_current->segments[i].begin, again};
+            return true;
+        }
+    }
+    found = {WallKind::kUnique, first, first, first};
+    return true;
+}
+
+bool LocalZone::NextChange(std::int64_t after, std::int64_t until, std::int64_t& change) {
+    if (!Cover(after, after)) {
+        return false;
+    }
+    // The span grows one reading at a time, so the segment of `after` is never forgotten.
+    for (;;) {
+        const int i = SegmentAt(after);
+        if (i + 1 < t_current->count) {
+            const std::int64_t begin = t_current->segments[i + 1].begin;
+            change = begin <= until ? begin : until + 1;
+            return true;
+        }
+        if (t_current->last >= until) {
+            change = until + 1;
+            return true;
+        }
+        const std::int64_t step =
+            until - t_current->last > kChangeGap ? t_current->last + kChangeGap : until;
+        if (!GrowForward(step)) {
+            return false;
+        }
+    }
+}
+
 }  // namespace schedconv::platform
