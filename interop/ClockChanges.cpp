@@ -29,8 +29,7 @@ constexpr std::int64_t kHorizon = kClockHorizonYears * 36525 / 100 * kSecondsPer
 constexpr int kCompared = 16384;
 constexpr int kWords = kCompared / 64;
 // Week minute of 1970-01-01 00:00 (Sunday = 0).
-constexpr std::int64_t kEpochWeekMinute =
-    std::int64_t{calendar::WeekDayOfDay(0)} * kMinutesPerDay;
+constexpr std::int64_t kEpochWeekMinute = std::int64_t{calendar::WeekDayOfDay(0)} * kMinutesPerDay;
 
 // a + b held within the 64-bit range.
 std::int64_t SaturatedAdd(std::int64_t a, std::int64_t b) {

@@ -165,6 +165,16 @@ std::vector<FittedSchedule> Candidates(const StartAnalysis& a, int start) {
         add(kMinutesPerDay - start);  // midnight
     }
     add(last + 1);
+    if (start == 0) {
+        // A window of the whole day that does not join the next day's: 24:00 - 00:00 of the
+        // day before, as "all day" steps on through midnight.
+        FittedSchedule c = base;
+        c.startDay = (base.startDay + kDaysPerWeek - 2) % kDaysPerWeek + 1;
+        c.endDay = (base.endDay + kDaysPerWeek - 2) % kDaysPerWeek + 1;
+        c.startMin = kMinutesPerDay;
+        c.endMin = 0;
+        out.push_back(c);
+    }
     return out;
 }
 

@@ -91,8 +91,8 @@ constexpr int kMondayOfWeek = 1;  // the first day of "all week", 0 = Sunday
 constexpr SpanShape SpanShapeOf(int startDay, int endDay, int startMin, int endMin) {
     const int days = DaysInRange(startDay, endDay);
     if (IsWholeDay(startMin, endMin)) {
-        return {0, days * kMinutesPerDay, IsWholeWeek(startDay, endDay) ? kMondayOfWeek : startDay - 1,
-                1};
+        return {0, days * kMinutesPerDay,
+                IsWholeWeek(startDay, endDay) ? kMondayOfWeek : startDay - 1, 1};
     }
     const DailyWindow window = DailyWindowOf(startMin, endMin);
     return {window.open, window.length, startDay - 1, days};

@@ -46,8 +46,7 @@ Spans SpansOf(int freq, int startDay, int endDay, int startMin, int endMin) {
 
 // The span of a day as instants; false when the zone cannot convert.
 template <class Zone>
-bool SpanOf(const Spans& s, Zone& zone, std::int64_t day, std::int64_t& open,
-            std::int64_t& close) {
+bool SpanOf(const Spans& s, Zone& zone, std::int64_t day, std::int64_t& open, std::int64_t& close) {
     return calendar::SpanInstants(zone, day, s.open, s.length, open, close);
 }
 
