@@ -14,6 +14,8 @@
 #ifndef SCHEDCONV_SPANS_H
 #define SCHEDCONV_SPANS_H
 
+#include <cstddef>
+
 #include <schedconv/SchedConv.h>
 
 struct CSchedConvSpans {
@@ -27,5 +29,11 @@ struct CSchedConvSpans {
 
 // The spans of a valid record; false, `spans` untouched, for an invalid one.
 SCHEDCONV_API bool GetSchedConvSpans(const CSchedConv& schedule, CSchedConvSpans& spans);
+
+// Where a schedule text holds its interval, to point at it: the byte offset and length of the
+// field before the first field delimiter, without its blanks. False, both untouched, when the
+// text (null reads as empty) has no field delimiter.
+SCHEDCONV_API bool FindSchedConvInterval(const char* text, std::size_t& offset,
+                                         std::size_t& length);
 
 #endif  // SCHEDCONV_SPANS_H

@@ -30,7 +30,7 @@ public:
             {{"file", m_Input.Given()},
              {"line", line},
              {"column", ProblemColumn(problem)},
-             {"severity", problem.kind == TextProblem::Kind::kNotCanonical ? "warning" : "error"},
+             {"severity", IsWarning(problem) ? "warning" : "error"},
              {"check", problem.check},
              {"message", problem.message},
              {"canonical", canonical != nullptr ? nlohmann::json(*canonical) : nlohmann::json()}});
@@ -57,6 +57,7 @@ int RunCheck(const Arguments& arguments) {
     unsigned long long schedules = 0;
     unsigned long long failed = 0;
     unsigned long long warned = 0;
+    unsigned long long longIntervals = 0;
     while (reader.Next(line)) {
         ++number;
         if (line.tooLong) {
@@ -69,15 +70,18 @@ int RunCheck(const Arguments& arguments) {
                 continue;
             }
             ++schedules;
-            if (kind == LineKind::kCanonical) {
-                continue;
-            }
-            if (kind == LineKind::kNotCanonical) {
-                ++warned;
-                findings.Report(number, checker.Problem(), &line.text, &checker.Canonical());
-            } else {
+            if (kind == LineKind::kFailed) {
                 ++failed;
                 findings.Report(number, checker.Problem(), &line.text);
+            } else {
+                if (kind == LineKind::kNotCanonical) {
+                    ++warned;
+                    findings.Report(number, checker.Problem(), &line.text, &checker.Canonical());
+                }
+                if (const auto problem = LongIntervalProblem(line.text, checker.Record())) {
+                    ++longIntervals;
+                    findings.Report(number, *problem, &line.text);
+                }
             }
         }
         // Stops early when standard output fails: the findings could not be told anyway.
@@ -88,7 +92,7 @@ int RunCheck(const Arguments& arguments) {
     if (!input.Close()) {
         return kExitUsage;
     }
-    const bool fails = failed > 0 || (strict && warned > 0);
+    const bool fails = failed > 0 || (strict && warned + longIntervals > 0);
     if (!json) {
         const char* plural = schedules == 1 ? "" : "s";
         if (failed == 0) {
@@ -100,6 +104,9 @@ int RunCheck(const Arguments& arguments) {
         }
         if (warned > 0) {
             std::printf(", %llu not in canonical form", warned);
+        }
+        if (longIntervals > 0) {
+            std::printf(", %llu with an interval longer than its span", longIntervals);
         }
         std::printf("\n");
     }
@@ -122,7 +129,8 @@ const Verb& CheckVerb() {
         "  error    a line that cannot be read or holds values out of range\n"
         "  warning  a line that reads but is not written as the library writes it (such\n"
         "           as 08:61, read as 09:01); the message names the canonical text, which\n"
-        "           'schedconv format' writes\n"
+        "           'schedconv format' writes; or a schedule whose interval is longer\n"
+        "           than its span, so that it runs only when each span opens\n"
         "\n"
         "then a summary. The file is read as a stream, so its size does not matter.\n"
         "\n"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <schedconv/SchedConv.h>
+#include <schedconv/Spans.h>
 #include <nlohmann/json.hpp>
 
 namespace schedconv::tool {
@@ -27,6 +28,7 @@ struct ScheduleView {
     int localBias = 0;
     // With a GMT offset and a bias from the system: the days and window in local time.
     std::optional<DaysAndWindow> local;
+    CSchedConvSpans spans;  // when each span opens and lasts, and its runs
 };
 
 ScheduleView ViewOf(const CSchedConv& record);
