@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <schedconv/Calendar.h>
+
 #include "interop/ClockChanges.h"
 #include "interop/InstantText.h"
 #include "interop/RuleWriters.h"
@@ -17,7 +19,7 @@ namespace interop = schedconv::interop;
 
 namespace {
 
-constexpr std::int64_t kSecondsPerMinute = 60;
+using schedconv::calendar::kSecondsPerMinute;
 
 // DTSTART: a run at or before `from` (the last one), so that it is an instance of the set.
 bool RuleSetStart(const CSchedConv& schedule, std::time_t from, std::int64_t& wall) {

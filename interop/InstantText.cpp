@@ -39,7 +39,12 @@ DateTime DateTimeOf(std::int64_t seconds) {
     const std::int64_t days = calendar::DayOf(seconds);
     const std::int64_t inDay = seconds - days * kSecondsPerDay;
     const calendar::CivilDate date = calendar::CivilFromDays(days);
-    return {date.year, date.month, date.day, inDay / 3600, inDay / 60 % 60, inDay % 60};
+    return {date.year,
+            date.month,
+            date.day,
+            inDay / calendar::kSecondsPerHour,
+            inDay / calendar::kSecondsPerMinute % calendar::kMinutesPerHour,
+            inDay % calendar::kSecondsPerMinute};
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ namespace schedconv::interop {
 namespace {
 
 // 1970-01-04 00:00 UTC, a Sunday: week minute 0 of a schedule at GMT+00:00.
-constexpr std::time_t kReferenceSunday = std::time_t{3} * 86400;
-constexpr std::time_t kSecondsPerMinute = 60;
+constexpr std::time_t kReferenceSunday = 3 * calendar::kSecondsPerDay;
+constexpr std::time_t kSecondsPerMinute = calendar::kSecondsPerMinute;
 // Longest list of run times a reason spells out.
 constexpr std::size_t kTimesShown = 5;
 
