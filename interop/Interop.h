@@ -98,11 +98,11 @@ struct CSchedConvImportResult {
 //
 // Runs that step on from 00:00 of a day through midnight to 00:00 after a later one import as
 // a whole-day span of those days. Of the schedules with those runs the plainest is stored:
-// "all week" and "all day" where they fit; an interval of 1440 minutes when each window holds one run, with a window of one
-// minute (09:00 - 09:01) unless it opens at midnight (all day); else a window that closes one
-// interval after its last run, or at 24:00, or one minute after the last run, the first of
-// these that keeps the runs, or 24:00 - 00:00 of the day before for whole days that restart at
-// each midnight. Only the schedule fields are set; the local bias is kept.
+// "all week" and "all day" where they fit; an interval of 1440 minutes when each window holds one
+// run, with a window of one minute (09:00 - 09:01) unless it opens at midnight (all day); else a
+// window that closes one interval after its last run, or at 24:00, or one minute after the last
+// run, the first of these that keeps the runs, or 24:00 - 00:00 of the day before for whole days
+// that restart at each midnight. Only the schedule fields are set; the local bias is kept.
 SCHEDCONV_API int ImportSchedConv(const std::vector<std::string>& rules, scRuleFormat format,
                                   bool gmtTime, int gmtMin, CSchedConv& schedule,
                                   CSchedConvImportResult& result);

@@ -6,9 +6,9 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <system_error>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -108,7 +108,8 @@ inline std::size_t ReadDigits(std::string_view text, std::size_t at, long long& 
     while (end < text.size() && IsDigit(text[end])) {
         ++end;
     }
-    if (end > at && std::from_chars(text.data() + at, text.data() + end, number).ec != std::errc{}) {
+    if (end > at &&
+        std::from_chars(text.data() + at, text.data() + end, number).ec != std::errc{}) {
         number = kHeld;  // too long for the type: beyond every field's range all the same
     }
     number = number < kHeld ? number : kHeld;
