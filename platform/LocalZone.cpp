@@ -8,6 +8,8 @@
 #include <ctime>
 #include <limits>
 
+#include <schedconv/Calendar.h>
+
 #include "platform/LocalZone.h"
 #include "platform/TZWatch.h"
 #include "platform/TimeZone.h"
@@ -15,11 +17,13 @@
 namespace schedconv::platform {
 namespace {
 
-constexpr std::int64_t kSecondsPerHour = 3600;
+using calendar::kSecondsPerDay;
+using calendar::kSecondsPerHour;
+
 // The zone data's offset changes are at least this far apart.
 constexpr std::int64_t kChangeGap = kSecondsPerHour;
 // A span is extended towards a query at most this far; a query beyond starts a new span.
-constexpr std::int64_t kStretch = std::int64_t{8} * 24 * kSecondsPerHour;
+constexpr std::int64_t kStretch = 8 * kSecondsPerDay;
 
 // More than the changes within twice the reach, so that growing the span for one conversion
 // never drops a change that the conversion needs.

@@ -2,12 +2,14 @@
 // host that changes TZ sees the new zone on its next query.
 #include <ctime>
 
+#include <schedconv/Calendar.h>
+
 #include "platform/TimeZone.h"
 
 namespace schedconv::platform {
 namespace {
 
-constexpr int kMinutesPerHour = 60;
+using calendar::kSecondsPerMinute;
 
 // Offset east of UTC in minutes at `when`, and whether daylight time is in force then.
 bool LocalOffset(std::time_t when, int& eastMinutes, bool& daylight) {
@@ -15,7 +17,7 @@ bool LocalOffset(std::time_t when, int& eastMinutes, bool& daylight) {
     if (localtime_r(&when, &local) == nullptr) {
         return false;
     }
-    eastMinutes = static_cast<int>(local.tm_gmtoff / kMinutesPerHour);
+    eastMinutes = static_cast<int>(local.tm_gmtoff / kSecondsPerMinute);
     daylight = local.tm_isdst > 0;
     return true;
 }
