@@ -46,8 +46,9 @@ Spans SpansOf(int freq, int startDay, int endDay, int startMin, int endMin) {
 
 // The span of a day as instants; false when the zone cannot convert.
 template <class Zone>
-bool SpanOf(const Spans& s, Zone& zone, std::int64_t day, std::int64_t& open, std::int64_t& close) {
-    return calendar::SpanInstants(zone, day, s.open, s.length, open, close);
+bool SpanOf(const Spans& spans, Zone& zone, std::int64_t day, std::int64_t& open,
+            std::int64_t& close) {
+    return calendar::SpanInstants(zone, day, spans.open, spans.length, open, close);
 }
 
 // Spans never overlap and follow each other in the order of their days (a span closes by the
@@ -55,7 +56,7 @@ bool SpanOf(const Spans& s, Zone& zone, std::int64_t day, std::int64_t& open, st
 // run found in day order is the answer; the search still stops only at a span that cannot do
 // better.
 template <class Zone>
-bool FindNext(const Spans& w, Zone& zone, std::int64_t after, std::int64_t& next) {
+bool FindNext(const Spans& s, Zone& zone, std::int64_t after, std::int64_t& next) {
     std::int64_t wall = 0;
     if (!zone.ToWall(after, wall)) {
         return false;
@@ -64,13 +65,13 @@ bool FindNext(const Spans& w, Zone& zone, std::int64_t after, std::int64_t& next
     const std::int64_t today = calendar::DayOf(wall);
     bool found = false;
     std::int64_t best = 0;
-    for (std::int64_t day = today - w.reachDays; day <= today + kDaysSearched; ++day) {
-        if (!w.OpensOn(day)) {
+    for (std::int64_t day = today - s.reachDays; day <= today + kDaysSearched; ++day) {
+        if (!s.OpensOn(day)) {
             continue;
         }
         std::int64_t open = 0;
         std::int64_t close = 0;
-        if (!SpanOf(w, zone, day, open, close)) {
+        if (!SpanOf(s, zone, day, open, close)) {
             return false;
         }
         if (found && open >= best) {
@@ -80,7 +81,7 @@ bool FindNext(const Spans& w, Zone& zone, std::int64_t after, std::int64_t& next
             continue;
         }
         const std::int64_t run =
-            open > after ? open : open + (FloorDiv(after - open, w.freq) + 1) * w.freq;
+            open > after ? open : open + (FloorDiv(after - open, s.freq) + 1) * s.freq;
         if (run < close && (!found || run < best)) {
             best = run;
             found = true;
@@ -93,7 +94,7 @@ bool FindNext(const Spans& w, Zone& zone, std::int64_t after, std::int64_t& next
 }
 
 template <class Zone>
-bool FindPrev(const Spans& w, Zone& zone, std::int64_t before, std::int64_t& prev) {
+bool FindPrev(const Spans& s, Zone& zone, std::int64_t before, std::int64_t& prev) {
     // A span opens before `before` when the clock has shown its opening by then: where the
     // clock was set back, the opening of a later day than the one it shows then.
     std::int64_t wall = 0;
@@ -104,12 +105,12 @@ bool FindPrev(const Spans& w, Zone& zone, std::int64_t before, std::int64_t& pre
     bool found = false;
     std::int64_t best = 0;
     for (std::int64_t day = latest; day >= latest - kDaysSearched; --day) {
-        if (!w.OpensOn(day)) {
+        if (!s.OpensOn(day)) {
             continue;
         }
         std::int64_t open = 0;
         std::int64_t close = 0;
-        if (!SpanOf(w, zone, day, open, close)) {
+        if (!SpanOf(s, zone, day, open, close)) {
             return false;
         }
         if (found && close <= best) {
@@ -119,7 +120,7 @@ bool FindPrev(const Spans& w, Zone& zone, std::int64_t before, std::int64_t& pre
             continue;
         }
         const std::int64_t last = (close < before ? close : before) - 1;
-        const std::int64_t run = open + FloorDiv(last - open, w.freq) * w.freq;
+        const std::int64_t run = open + FloorDiv(last - open, s.freq) * s.freq;
         if (!found || run > best) {
             best = run;
             found = true;
@@ -132,7 +133,7 @@ bool FindPrev(const Spans& w, Zone& zone, std::int64_t before, std::int64_t& pre
 }
 
 template <class Zone>
-bool FindActive(const Spans& w, Zone& zone, std::int64_t at) {
+bool FindActive(const Spans& s, Zone& zone, std::int64_t at) {
     std::int64_t wall = 0;
     if (!zone.ToWall(at, wall)) {
         return false;
@@ -142,13 +143,13 @@ bool FindActive(const Spans& w, Zone& zone, std::int64_t at) {
     // clock was set back, a later day's span may have opened already, up to the reach of a
     // change.
     const std::int64_t today = calendar::DayOf(wall);
-    for (std::int64_t day = today - w.reachDays; day <= today + kDaysOfSetBack; ++day) {
+    for (std::int64_t day = today - s.reachDays; day <= today + kDaysOfSetBack; ++day) {
         std::int64_t open = 0;
         std::int64_t close = 0;
-        if (!w.OpensOn(day)) {
+        if (!s.OpensOn(day)) {
             continue;
         }
-        if (!SpanOf(w, zone, day, open, close)) {
+        if (!SpanOf(s, zone, day, open, close)) {
             return false;
         }
         if (open > at) {
@@ -182,9 +183,9 @@ bool CSchedConv::GetNextRun(std::time_t after, std::time_t& next) const {
     if (!IsValid() || !WithinLimit(after)) {
         return false;
     }
-    const Spans w = SpansOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
+    const Spans s = SpansOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
     std::int64_t run = 0;
-    if (!InZone(m_GMT_Time, m_GMT_Min, [&](auto& zone) { return FindNext(w, zone, after, run); })) {
+    if (!InZone(m_GMT_Time, m_GMT_Min, [&](auto& zone) { return FindNext(s, zone, after, run); })) {
         return false;
     }
     next = static_cast<std::time_t>(run);
@@ -195,10 +196,10 @@ bool CSchedConv::GetPrevRun(std::time_t before, std::time_t& prev) const {
     if (!IsValid() || !WithinLimit(before)) {
         return false;
     }
-    const Spans w = SpansOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
+    const Spans s = SpansOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
     std::int64_t run = 0;
     if (!InZone(m_GMT_Time, m_GMT_Min,
-                [&](auto& zone) { return FindPrev(w, zone, before, run); })) {
+                [&](auto& zone) { return FindPrev(s, zone, before, run); })) {
         return false;
     }
     prev = static_cast<std::time_t>(run);
@@ -209,6 +210,6 @@ bool CSchedConv::IsActive(std::time_t at) const {
     if (!IsValid() || !WithinLimit(at)) {
         return false;
     }
-    const Spans w = SpansOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
-    return InZone(m_GMT_Time, m_GMT_Min, [&](auto& zone) { return FindActive(w, zone, at); });
+    const Spans s = SpansOf(m_Freq, m_StartDay, m_EndDay, m_StartMin, m_EndMin);
+    return InZone(m_GMT_Time, m_GMT_Min, [&](auto& zone) { return FindActive(s, zone, at); });
 }
