@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <schedconv/SchedConv.h>
+#include <schedconv/Spans.h>
 
 namespace {
 
@@ -698,6 +699,52 @@ TEST(Runs, WholeDaysOfTheRangeRunAsOneSpan) {
     EXPECT_TRUE(week.IsActive(Utc(2024, 1, 3, 0, 0)));
     EXPECT_TRUE(week.IsActive(Utc(2024, 1, 6, 0, 0) - 1));
     EXPECT_FALSE(week.IsActive(Utc(2024, 1, 6, 0, 0)));
+}
+
+// The span shape a host reads: where each opens, how long it lasts, its runs and the last.
+TEST(Spans, TheShapeOfEachKindOfSpan) {
+    struct Case {
+        const char* text;
+        int firstDay, openingDays, openMin, lengthMin, runs, lastRunMin;
+    };
+    const Case cases[] = {
+        {"Every 1 hour(s), Mon - Fri, 08:00 - 17:00", 2, 5, 480, 540, 9, 480},
+        {"Every 25 minute(s), Sat - Sun, 22:00 - 02:00", 7, 2, 1320, 240, 10, 225},
+        {"Every 5 minute(s), Tue, 24:00 - 00:00", 3, 1, 1440, 1440, 288, 1435},
+        {"Every 7 minute(s), Mon - Fri, all day", 2, 1, 0, 7200, 1029, 7196},
+        {"Every 48 hour(s), all week, all day", 2, 1, 0, 10080, 4, 8640},
+        {"Every 168 hour(s), Fri - Mon, all day", 6, 1, 0, 5760, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CSchedConvSpans spans;
+        ASSERT_TRUE(GetSchedConvSpans(CSchedConv(c.text), spans));
+        EXPECT_EQ(spans.m_FirstDay, c.firstDay);
+        EXPECT_EQ(spans.m_OpeningDays, c.openingDays);
+        EXPECT_EQ(spans.m_OpenMin, c.openMin);
+        EXPECT_EQ(spans.m_LengthMin, c.lengthMin);
+        EXPECT_EQ(spans.m_Runs, c.runs);
+        EXPECT_EQ(spans.m_LastRunMin, c.lastRunMin);
+    }
+    // A whole week stored from Sunday reads back from Monday, and so opens there.
+    CSchedConvSpans spans;
+    ASSERT_TRUE(GetSchedConvSpans(Fixed(60, 1, 7, 0, 0, 0), spans));
+    EXPECT_EQ(spans.m_FirstDay, scMonday);
+    CSchedConvSpans untouched;
+    untouched.m_Runs = 42;
+    EXPECT_FALSE(GetSchedConvSpans(CSchedConv(), untouched));
+    EXPECT_EQ(untouched.m_Runs, 42);
+}
+
+TEST(Spans, WhereATextHoldsItsInterval) {
+    std::size_t offset = 99;
+    std::size_t length = 99;
+    ASSERT_TRUE(FindSchedConvInterval("  Every 48 hour(s) , Mon - Fri, all day", offset, length));
+    EXPECT_EQ(offset, 2u);
+    EXPECT_EQ(length, 16u);  // "Every 48 hour(s)", without the blanks
+    EXPECT_FALSE(FindSchedConvInterval("Every 48 hour(s)", offset, length));
+    EXPECT_FALSE(FindSchedConvInterval(nullptr, offset, length));
+    EXPECT_EQ(offset, 2u);
 }
 
 // A random valid record, its window often one of the spellings of "all day" or of 24:00.
