@@ -44,35 +44,18 @@ constexpr bool IsWholeDay(int startMin, int endMin) {
     return next == startMin || end == startMin;
 }
 
-// A valid record's daily window as its text reads back: the minute of the day it opens (1440:
-// the next midnight) and its length, 1 to 1440 minutes. A window shown as a whole day opens at
-// midnight whatever its stored start; any other closes at the end minute, on the next day when
-// that is not later (so 24:00 - 00:00 lasts the whole next day).
-struct DailyWindow {
-    int open;
-    int length;
-};
-constexpr DailyWindow DailyWindowOf(int startMin, int endMin) {
-    if (IsWholeDay(startMin, endMin)) {
-        return {0, kMinutesPerDay};
-    }
-    const int length = endMin - startMin;
-    if (length > 0) {
-        return {startMin, length};
-    }
-    return {startMin, length + kMinutesPerDay > 0 ? length + kMinutesPerDay : kMinutesPerDay};
-}
-
 // How many days a range of valid days covers, first to last, wrapping past Saturday: 1 to 7.
 constexpr int DaysInRange(int startDay, int endDay) {
     return (endDay - startDay + kDaysPerWeek) % kDaysPerWeek + 1;
 }
 
 // A valid record's spans as its text reads back. Each opens `open` minutes after the midnight
-// of its day and lasts `length` minutes of the clock; spans open on `openingDays` consecutive
-// week days from `firstDay` (0 = Sunday). Whole-day windows of the days of the range join into
-// one span of whole days, opening at 00:00 of the range's first day: Monday for the whole
-// week, as its text reads back Monday to Sunday. Any other window is a span of its own.
+// of its day (1440: the next midnight) and lasts `length` minutes of the clock; spans open on
+// `openingDays` consecutive week days from `firstDay` (0 = Sunday). Whole-day windows of the
+// days of the range join into one span of whole days, opening at 00:00 of the range's first
+// day (whatever the stored start): Monday for the whole week, as its text reads back Monday to
+// Sunday. Any other window is a span of its own that closes at the end minute, on the next day
+// when that is not later (so 24:00 - 00:00 lasts the whole next day).
 struct SpanShape {
     int open;
     int length;  // 1 to 10080 minutes
@@ -81,7 +64,8 @@ struct SpanShape {
 
     // Whether a span opens on the week day (0 = Sunday).
     constexpr bool OpensOn(int weekDay) const {
-        return (weekDay - firstDay + kDaysPerWeek) % kDaysPerWeek < openingDays;
+        return static_cast<unsigned>(weekDay - firstDay + kDaysPerWeek) % kDaysPerWeek <
+               static_cast<unsigned>(openingDays);
     }
     // A span open on a day of the clock opened on that day or at most this many days before:
     // it closes by the midnight after its last wall minute.
@@ -94,8 +78,12 @@ constexpr SpanShape SpanShapeOf(int startDay, int endDay, int startMin, int endM
         return {0, days * kMinutesPerDay,
                 IsWholeWeek(startDay, endDay) ? kMondayOfWeek : startDay - 1, 1};
     }
-    const DailyWindow window = DailyWindowOf(startMin, endMin);
-    return {window.open, window.length, startDay - 1, days};
+    const int length = endMin - startMin;
+    return {startMin,
+            length > 0                    ? length
+            : length + kMinutesPerDay > 0 ? length + kMinutesPerDay
+                                          : kMinutesPerDay,
+            startDay - 1, days};
 }
 
 // Runs a span of `length` minutes holds at an interval of `freq`: its opening and every

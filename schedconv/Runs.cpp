@@ -33,7 +33,6 @@ struct Spans {
     std::int64_t open;    // opening wall time after the midnight of its day
     std::int64_t length;  // wall-clock length, up to a week
     std::int64_t freq;
-    std::int64_t reachDays;
 
     bool OpensOn(std::int64_t day) const { return shape.OpensOn(calendar::WeekDayOfDay(day)); }
 };
@@ -41,7 +40,7 @@ struct Spans {
 Spans SpansOf(int freq, int startDay, int endDay, int startMin, int endMin) {
     const rules::SpanShape shape = rules::SpanShapeOf(startDay, endDay, startMin, endMin);
     return {shape, shape.open * kSecondsPerMinute, shape.length * kSecondsPerMinute,
-            freq * kSecondsPerMinute, shape.ReachDays()};
+            freq * kSecondsPerMinute};
 }
 
 // The span of a day as instants; false when the zone cannot convert.
@@ -65,7 +64,7 @@ bool FindNext(const Spans& s, Zone& zone, std::int64_t after, std::int64_t& next
     const std::int64_t today = calendar::DayOf(wall);
     bool found = false;
     std::int64_t best = 0;
-    for (std::int64_t day = today - s.reachDays; day <= today + kDaysSearched; ++day) {
+    for (std::int64_t day = today - s.shape.ReachDays(); day <= today + kDaysSearched; ++day) {
         if (!s.OpensOn(day)) {
             continue;
         }
@@ -143,7 +142,7 @@ bool FindActive(const Spans& s, Zone& zone, std::int64_t at) {
     // clock was set back, a later day's span may have opened already, up to the reach of a
     // change.
     const std::int64_t today = calendar::DayOf(wall);
-    for (std::int64_t day = today - s.reachDays; day <= today + kDaysOfSetBack; ++day) {
+    for (std::int64_t day = today - s.shape.ReachDays(); day <= today + kDaysOfSetBack; ++day) {
         std::int64_t open = 0;
         std::int64_t close = 0;
         if (!s.OpensOn(day)) {
