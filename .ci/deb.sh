@@ -39,9 +39,11 @@ done
 # Every file, and nothing else, owned by root.
 expected="./usr/bin/schedconv
 ./usr/include/quarnlog/QuarnLog.h
+./usr/include/schedconv/Calendar.h
 ./usr/include/schedconv/Interop.h
 ./usr/include/schedconv/Refusal.h
 ./usr/include/schedconv/SchedConv.h
+./usr/include/schedconv/Spans.h
 ./usr/include/schedconv/Version.h
 ./usr/lib/cmake/SchedConv/SchedConvConfig.cmake
 ./usr/lib/cmake/SchedConv/SchedConvConfigVersion.cmake

@@ -1,7 +1,8 @@
 // Next runs: one and 100 successive, in a fixed offset and in the local zone, from a Monday
 // morning and from a Friday afternoon (the weekend to cross), beside libical's iterator for
 // the same rule; the first call after a change of zone; the previous run and whether a window
-// is open, alike; next runs in a zone of a POSIX rule whose clock changes a day apart. Each
+// is open, alike; next runs in a zone of a POSIX rule whose clock changes a day apart; next runs
+// near and far inside a span of five whole days. Each
 // reports its heap allocations per iteration ("allocs/op").
 #include <cstdlib>
 #include <ctime>
@@ -162,6 +163,31 @@ void BM_NextRun100PosixRule(benchmark::State& state) {
     UseLocalZone();
 }
 BENCHMARK(BM_NextRun100PosixRule);
+
+// A next run inside a span of five whole days ("Every 7 minute(s), Mon - Fri, all day"), near
+// its opening, in its middle and near its close, and past its close to the next Monday: each
+// call converts the same few days, however far the answer.
+void BM_NextRunInASpan(benchmark::State& state) {
+    const bool fixed = state.range(0) != 0;
+    if (!fixed) {
+        UseLocalZone();
+    }
+    const CSchedConv schedule(7, scMonday, scFriday, 0, 1440, fixed, 0, 0);
+    // 2024-01-01 00:00:30, 2024-01-03 12:00:30, 2024-01-05 23:50 and 23:57 UTC.
+    const std::time_t starts[] = {1704067230, 1704283230, 1704498600, 1704499020};
+    const std::time_t from = starts[state.range(1)];
+    static const char* const kWhere[] = {"near the opening", "in the middle", "near the close",
+                                         "past the last run"};
+    state.SetLabel(std::string(fixed ? "fixed offset" : "local zone") + ", " +
+                   kWhere[state.range(1)]);
+    const AllocationReport report(state);
+    for (auto _ : state) {
+        std::time_t next = 0;
+        benchmark::DoNotOptimize(schedule.GetNextRun(from, next));
+        benchmark::DoNotOptimize(next);
+    }
+}
+BENCHMARK(BM_NextRunInASpan)->ArgsProduct({{1, 0}, {0, 1, 2, 3}});
 
 #if SCHEDCONV_HAVE_LIBICAL
 // The same rule for libical, from the same starts (floating times: no zone).

@@ -1,35 +1,48 @@
-// The zone is read once a day over the horizon (a change and its return within one day go
-// unseen) and each change is found to the second by bisection. Only the windows that reach
-// the change's reach of time, [change - shift, change + shift], can run otherwise: elsewhere
-// wall times and instants correspond one to one and the window holds no change. Around such a
-// change both runs are compared minute by minute: the schedule's from GetNextRun, the rules'
-// from their wall times.
+// The zone names its changes over the horizon. Only the spans that reach the change's reach
+// of time, [change - shift, change + shift], can run otherwise: elsewhere wall times and
+// instants correspond one to one and the span holds no change. Around such a change both runs
+// are compared minute by minute: the schedule's from GetNextRun, the rules' from their wall
+// times.
 #include "interop/ClockChanges.h"
 
 #include <cstring>
 #include <ctime>
 #include <limits>
 
+#include <schedconv/Calendar.h>
 #include <schedconv/SchedConv.h>
 
 #include "interop/LowestBit.h"
-#include "interop/ScheduleWeek.h"
 #include "platform/LocalZone.h"
 #include "platform/NamedZone.h"
-#include "schedconv/FloorDivision.h"
+#include "schedconv/RecordRules.h"
 
 namespace schedconv::interop {
 namespace {
 
-constexpr std::int64_t kSecondsPerMinute = 60;
-constexpr std::int64_t kSecondsPerDay = 86400;
+using calendar::FloorDiv;
+using calendar::FloorMod;
+using calendar::kSecondsPerDay;
+using calendar::kSecondsPerMinute;
+
 constexpr std::int64_t kHorizon = kClockHorizonYears * 36525 / 100 * kSecondsPerDay;
-// Minutes compared around one change: the windows that reach it lie within a day and the
-// shift of each side of it.
-constexpr int kCompared = 8192;
+// Minutes compared around one change: the spans that reach it last a week at most, and
+// begin within a day and the shift of each side of it.
+constexpr int kCompared = 16384;
 constexpr int kWords = kCompared / 64;
-// 1970-01-01 was a Thursday.
-constexpr std::int64_t kEpochWeekMinute = std::int64_t{4} * kMinutesPerDay;
+// Week minute of 1970-01-01 00:00 (Sunday = 0).
+constexpr std::int64_t kEpochWeekMinute = std::int64_t{calendar::WeekDayOfDay(0)} * kMinutesPerDay;
+
+// a + b held within the 64-bit range.
+std::int64_t SaturatedAdd(std::int64_t a, std::int64_t b) {
+    if (b > 0 && a > std::numeric_limits<std::int64_t>::max() - b) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    if (b < 0 && a < std::numeric_limits<std::int64_t>::min() - b) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return a + b;
+}
 
 // The zone whose clock the rules run in: the schedule's named zone, else the machine's.
 class RuleZone {
@@ -52,6 +65,14 @@ public:
         return m_Named != nullptr ? m_Named->FromWall(wall, instant)
                                   : m_Local.FromWall(wall, instant);
     }
+    bool LookUpWall(std::int64_t wall, platform::WallLookup& found) {
+        return m_Named != nullptr ? m_Named->LookUpWall(wall, found)
+                                  : m_Local.LookUpWall(wall, found);
+    }
+    bool NextChange(std::int64_t after, std::int64_t until, std::int64_t& change) {
+        return m_Named != nullptr ? m_Named->NextChange(after, until, change)
+                                  : m_Local.NextChange(after, until, change);
+    }
 
 private:
     const platform::NamedZone* m_Named = nullptr;
@@ -70,33 +91,30 @@ public:
                 std::int64_t from)
         : m_Schedule(schedule),
           m_Wall(wall),
-          m_Windows(WindowsOf(schedule)),
+          m_Shape(rules::SpanShapeOf(schedule.GetStartDay(false), schedule.GetEndDay(false),
+                                     schedule.GetStartMin(false), schedule.GetEndMin(false))),
           m_Skipped(skipped),
           m_From(from),
           m_Zone(schedule) {}
 
     ClockCheck Run(ClockDifference& difference) {
-        // The zone cannot be read where the span read runs past the instants time_t holds.
-        if (m_From < std::numeric_limits<std::time_t>::min() + 3 * kSecondsPerDay ||
-            m_From > std::numeric_limits<std::time_t>::max() - kHorizon - kSecondsPerDay) {
-            return ClockCheck::kUnreadable;
-        }
-        const std::int64_t first = m_From - 3 * kSecondsPerDay;
-        const std::int64_t last = m_From + kHorizon;
+        // Held below the largest value, which the zone's search leaves for "no change".
+        const std::int64_t first = SaturatedAdd(m_From, -3 * kSecondsPerDay);
+        const std::int64_t last = SaturatedAdd(SaturatedAdd(m_From, kHorizon), -1);
         std::int64_t east = 0;
         if (!m_Zone.OffsetAt(first, east)) {
             return ClockCheck::kUnreadable;
         }
-        for (std::int64_t t = first + kSecondsPerDay; t <= last; t += kSecondsPerDay) {
+        for (std::int64_t at = first;;) {
+            std::int64_t change = 0;
             std::int64_t next = 0;
-            if (!m_Zone.OffsetAt(t, next)) {
+            if (!m_Zone.NextChange(at, last, change)) {
                 return ClockCheck::kUnreadable;
             }
-            if (next == east) {
-                continue;
+            if (change > last) {
+                return ClockCheck::kSame;
             }
-            std::int64_t change = 0;
-            if (!FindChange(t - kSecondsPerDay, t, east, change)) {
+            if (!m_Zone.OffsetAt(change, next)) {
                 return ClockCheck::kUnreadable;
             }
             const ClockCheck check = Compare(change, east, next, difference);
@@ -104,30 +122,12 @@ public:
                 return check;
             }
             east = next;
+            at = change;
         }
-        return ClockCheck::kSame;
     }
 
 private:
-    // The first instant in (before, last] with another offset than eastBefore.
-    bool FindChange(std::int64_t before, std::int64_t last, std::int64_t eastBefore,
-                    std::int64_t& change) {
-        while (last - before > 1) {
-            const std::int64_t middle = before + (last - before) / 2;
-            std::int64_t east = 0;
-            if (!m_Zone.OffsetAt(middle, east)) {
-                return false;
-            }
-            (east == eastBefore ? before : last) = middle;
-        }
-        change = last;
-        return true;
-    }
-
-    bool IsRunDay(std::int64_t day) const {
-        const std::int64_t weekDay = FloorMod(day + 4, kDaysPerWeek);
-        return (m_Windows.days >> weekDay & 1U) != 0;
-    }
+    bool OpensOn(std::int64_t day) const { return m_Shape.OpensOn(calendar::WeekDayOfDay(day)); }
 
     ClockCheck Compare(std::int64_t change, std::int64_t eastBefore, std::int64_t eastAfter,
                        ClockDifference& difference) {
@@ -135,21 +135,21 @@ private:
             eastAfter > eastBefore ? eastAfter - eastBefore : eastBefore - eastAfter;
         const std::int64_t lowEast = eastAfter < eastBefore ? eastAfter : eastBefore;
         const std::int64_t highEast = eastAfter < eastBefore ? eastBefore : eastAfter;
-        // The windows that reach the change, as one span of instants.
+        // The spans that reach the change, as one stretch of instants.
         bool reached = false;
         std::int64_t low = 0;
         std::int64_t high = 0;
-        const std::int64_t firstDay = FloorDiv(change + lowEast - shift, kSecondsPerDay) - 2;
-        const std::int64_t lastDay = FloorDiv(change + highEast + shift, kSecondsPerDay) + 1;
+        const std::int64_t firstDay =
+            calendar::DayOf(change + lowEast - shift) - 2 - m_Shape.ReachDays();
+        const std::int64_t lastDay = calendar::DayOf(change + highEast + shift) + 1;
         for (std::int64_t day = firstDay; day <= lastDay; ++day) {
-            if (!IsRunDay(day)) {
+            if (!OpensOn(day)) {
                 continue;
             }
-            const std::int64_t openWall = day * kSecondsPerDay + m_Windows.open * kSecondsPerMinute;
             std::int64_t open = 0;
             std::int64_t close = 0;
-            if (!m_Zone.FromWall(openWall, open) ||
-                !m_Zone.FromWall(openWall + m_Windows.length * kSecondsPerMinute, close)) {
+            if (!calendar::SpanInstants(m_Zone, day, m_Shape.open * kSecondsPerMinute,
+                                        m_Shape.length * kSecondsPerMinute, open, close)) {
                 return ClockCheck::kUnreadable;
             }
             if (close < change - shift || open > change + shift) {
@@ -159,7 +159,12 @@ private:
             high = reached && high > close ? high : close;
             reached = true;
         }
-        // Skipped times that an engine moves later land in [change, change + shift).
+        // Before the change the two agree where they agreed after the one before (compared
+        // then up to the close of its spans), so the comparison starts a day ahead of it, as
+        // far back as a window of a day reaches. Skipped times that an engine moves later land
+        // in [change, change + shift).
+        const std::int64_t earliest = change - shift - kSecondsPerDay;
+        low = low > earliest ? low : earliest;
         low = low < change - shift ? low : change - shift;
         high = high > change + shift + 1 ? high : change + shift + 1;
         if (low <= m_From) {
@@ -220,32 +225,21 @@ private:
     }
 
     // The instant at which an engine runs a wall time of the rules; a skipped time that the
-    // engine drops is given as an instant outside every span compared.
+    // engine drops is given as an instant outside every stretch compared.
     bool RuleInstant(std::int64_t wall, std::int64_t& at) {
-        std::int64_t instant = 0;
-        std::int64_t shown = 0;
-        if (!m_Zone.FromWall(wall, instant) || !m_Zone.ToWall(instant, shown)) {
+        platform::WallLookup found{};
+        if (!m_Zone.LookUpWall(wall, found)) {
             return false;
         }
-        if (shown == wall) {
-            at = instant;
-            return true;
-        }
-        if (m_Skipped != SkippedTime::kMovedLater) {
-            at = m_From;
-            return true;
-        }
-        std::int64_t eastBefore = 0;
-        if (!m_Zone.OffsetAt(instant - 1, eastBefore)) {
-            return false;
-        }
-        at = wall - eastBefore;
+        at = found.kind == platform::WallKind::kSkipped && m_Skipped != SkippedTime::kMovedLater
+                 ? m_From
+                 : found.before;
         return true;
     }
 
     const CSchedConv& m_Schedule;
     const WeekRuns& m_Wall;
-    const DailyWindows m_Windows;
+    const rules::SpanShape m_Shape;
     const SkippedTime m_Skipped;
     const std::int64_t m_From;
     RuleZone m_Zone;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <schedconv/Calendar.h>
+
 #include "interop/ClockChanges.h"
 #include "interop/InstantText.h"
 #include "interop/RuleWriters.h"
@@ -21,7 +23,7 @@ namespace interop = schedconv::interop;
 
 namespace {
 
-constexpr std::int64_t kSecondsPerMinute = 60;
+using schedconv::calendar::kSecondsPerMinute;
 
 // DTSTART: a run at or before `from` (the last one), so that it is an instance of the set.
 bool RuleSetStart(const CSchedConv& schedule, std::time_t from, std::int64_t& wall) {
@@ -60,7 +62,7 @@ void DescribeDifference(const interop::ClockDifference& d, const char* zone, std
                            : ", where the rules run and the schedule does not";
     note +=
         ". The rules run at wall-clock times; the schedule steps by elapsed time within a "
-        "window. They agree before that change; later changes may differ too.";
+        "span. They agree before that change; later changes may differ too.";
 }
 
 // Names the zone the rules are written in, each format its own way.

@@ -1,15 +1,17 @@
-// Days to dates by the era arithmetic of the Gregorian cycle of 400 years.
+// Instants to dates by the library's calendar.
 #include "interop/InstantText.h"
 
+#include <schedconv/Calendar.h>
+
 #include "interop/WeekRuns.h"
-#include "schedconv/FloorDivision.h"
 
 namespace schedconv::interop {
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
-constexpr std::int64_t kFirstDay = -719162;  // 0001-01-01
-constexpr std::int64_t kLastDay = 2932896;   // 9999-12-31
+using calendar::kSecondsPerDay;
+
+constexpr std::int64_t kFirstDay = calendar::DaysFromCivil(1, 1, 1);
+constexpr std::int64_t kLastDay = calendar::DaysFromCivil(9999, 12, 31);
 
 void AppendDigits(std::string& out, std::int64_t value, int width) {
     char digits[24];
@@ -34,29 +36,21 @@ struct DateTime {
 };
 
 DateTime DateTimeOf(std::int64_t seconds) {
-    const std::int64_t days = FloorDiv(seconds, kSecondsPerDay);
+    const std::int64_t days = calendar::DayOf(seconds);
     const std::int64_t inDay = seconds - days * kSecondsPerDay;
-    const std::int64_t z = days + 719468;  // days since 0000-03-01
-    const std::int64_t era = FloorDiv(z, 146097);
-    const std::int64_t dayOfEra = z - era * 146097;
-    const std::int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
-    DateTime t{};
-    t.day = dayOfYear - (153 * shifted + 2) / 5 + 1;
-    t.month = shifted < 10 ? shifted + 3 : shifted - 9;
-    t.year = yearOfEra + era * 400 + (t.month <= 2 ? 1 : 0);
-    t.hour = inDay / 3600;
-    t.minute = inDay / 60 % 60;
-    t.second = inDay % 60;
-    return t;
+    const calendar::CivilDate date = calendar::CivilFromDays(days);
+    return {date.year,
+            date.month,
+            date.day,
+            inDay / calendar::kSecondsPerHour,
+            inDay / calendar::kSecondsPerMinute % calendar::kMinutesPerHour,
+            inDay % calendar::kSecondsPerMinute};
 }
 
 }  // namespace
 
 bool IsWritableYear(std::int64_t seconds) {
-    const std::int64_t days = FloorDiv(seconds, kSecondsPerDay);
+    const std::int64_t days = calendar::DayOf(seconds);
     return days >= kFirstDay && days <= kLastDay;
 }
 
@@ -92,7 +86,7 @@ void AppendOffset(std::string& out, std::int64_t eastSeconds) {
 }
 
 std::string ClockText(int minute) {
-    const std::int64_t m = FloorMod(minute, kMinutesPerDay);
+    const std::int64_t m = calendar::FloorMod(minute, kMinutesPerDay);
     std::string text;
     AppendHoursMinutes(text, m / 60, m % 60);
     return text;

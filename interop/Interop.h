@@ -44,10 +44,11 @@ struct CSchedConvRules {
 //
 // A fixed-offset schedule is written in UTC and is always exact. A local-time schedule is
 // written in the wall time of the machine's zone (TZ honoured; floating DTSTART); it is exact
-// unless a change of the local clock within the coming 28 years (the zone read once a day)
+// unless a change of the local clock within the coming 28 years (the zone read once an hour)
 // makes the rules run otherwise: an engine runs a wall time of its rules at its first
 // occurrence, and one the clock skips an hour later (cron, rrule) or not at (systemd),
-// while the schedule steps by elapsed time within a window. Then m_Exact is false and m_Note
+// while the schedule steps by elapsed time within a span (a whole-day span of several days
+// runs on through the changes of its nights). Then m_Exact is false and m_Note
 // names the change and the first instant at which the runs differ; the rules still hold
 // until then. DTSTART is the schedule's last run at or before `from`.
 //
@@ -87,8 +88,9 @@ struct CSchedConvImportResult {
 // change of the clock skips or repeats a wall time, which each engine treats its own way.
 // So rules exported in UTC import back with the same runs as
 // ImportSchedConv(exported.m_Rules, format, exported.m_UTC, 0, schedule, result), unless no
-// schedule at GMT+00:00 has them: the runs of a whole-day window that reach 23:58 or later,
-// moved off midnight by the offset (a whole-day window opens at midnight). Events in UTC
+// schedule at GMT+00:00 has them: the runs of a whole-day span that reach 23:58 or later, or
+// that step on through the midnights of several days, moved off midnight by the offset (a
+// whole-day span opens at midnight). Events in UTC
 // then import at the schedule's own offset (gmtTime set, gmtMin that offset).
 // A syntax fault of any rule is reported before a refusal of another.
 //
@@ -106,11 +108,13 @@ struct CSchedConvImportResult {
 // schedule in the named zone; every rule that names a zone must name the same one, and
 // neither UTC events nor gmtTime may join them.
 //
-// Of the schedules with those runs the plainest is stored: "all week" and "all day" where
-// they fit; an interval of 1440 minutes when each window holds one run, with a window of one
-// minute (09:00 - 09:01) unless it opens at midnight (all day); else a window that closes one
-// interval after its last run, or at 24:00, or one minute after the last run, the first of
-// these that keeps the runs. Only the schedule fields are set; the local bias is kept.
+// Runs that step on from 00:00 of a day through midnight to 00:00 after a later one import as
+// a whole-day span of those days. Of the schedules with those runs the plainest is stored:
+// "all week" and "all day" where they fit; an interval of 1440 minutes when each window holds one
+// run, with a window of one minute (09:00 - 09:01) unless it opens at midnight (all day); else a
+// window that closes one interval after its last run, or at 24:00, or one minute after the last
+// run, the first of these that keeps the runs, or 24:00 - 00:00 of the day before for whole days
+// that restart at each midnight. Only the schedule fields are set; the local bias is kept.
 SCHEDCONV_API int ImportSchedConv(const std::vector<std::string>& rules, scRuleFormat format,
                                   bool gmtTime, int gmtMin, CSchedConv& schedule,
                                   CSchedConvImportResult& result);

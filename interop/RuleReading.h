@@ -3,10 +3,12 @@
 #ifndef SCHEDCONV_INTEROP_RULEREADING_H
 #define SCHEDCONV_INTEROP_RULEREADING_H
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -97,15 +99,21 @@ inline std::vector<Span> Words(const Span& rule) {
     return words;
 }
 
-// The digits from `at` as a number (held at a million and more, beyond every field's range);
+// The digits from `at` as a number (a million for any larger, beyond every field's range);
 // returns the place after them, `at` when there are none.
 inline std::size_t ReadDigits(std::string_view text, std::size_t at, long long& number) {
+    constexpr long long kHeld = 1000000;
     number = 0;
-    while (at < text.size() && IsDigit(text[at])) {
-        number = number < 1000000 ? number * 10 + (text[at] - '0') : number;
-        ++at;
+    std::size_t end = at;
+    while (end < text.size() && IsDigit(text[end])) {
+        ++end;
     }
-    return at;
+    if (end > at &&
+        std::from_chars(text.data() + at, text.data() + end, number).ec != std::errc{}) {
+        number = kHeld;  // too long for the type: beyond every field's range all the same
+    }
+    number = number < kHeld ? number : kHeld;
+    return end;
 }
 
 // Bits from to to (both included) set.

@@ -20,8 +20,8 @@ namespace schedconv::interop {
 namespace {
 
 // 1970-01-04 00:00 UTC, a Sunday: week minute 0 of a schedule at GMT+00:00.
-constexpr std::time_t kReferenceSunday = std::time_t{3} * 86400;
-constexpr std::time_t kSecondsPerMinute = 60;
+constexpr std::time_t kReferenceSunday = 3 * calendar::kSecondsPerDay;
+constexpr std::time_t kSecondsPerMinute = calendar::kSecondsPerMinute;
 // Longest list of run times a reason spells out.
 constexpr std::size_t kTimesShown = 5;
 
@@ -165,6 +165,16 @@ std::vector<FittedSchedule> Candidates(const StartAnalysis& a, int start) {
         add(kMinutesPerDay - start);  // midnight
     }
     add(last + 1);
+    if (start == 0) {
+        // A window of the whole day that does not join the next day's: 24:00 - 00:00 of the
+        // day before, as "all day" steps on through midnight.
+        FittedSchedule c = base;
+        c.startDay = (base.startDay + kDaysPerWeek - 2) % kDaysPerWeek + 1;
+        c.endDay = (base.endDay + kDaysPerWeek - 2) % kDaysPerWeek + 1;
+        c.startMin = kMinutesPerDay;
+        c.endMin = 0;
+        out.push_back(c);
+    }
     return out;
 }
 
@@ -386,6 +396,45 @@ std::string NoWindowReason(const StartAnalysis& a, int start) {
     return "no window of at most one day holds exactly these runs";
 }
 
+// A whole-day span of several days opens at 00:00 of its first day and runs at one interval
+// until the midnight after its last, through the midnights between: its first day and first
+// two runs fix it, and its days are the fewest that hold its last run (the whole week where
+// that fits, as it reads plainest). Sets of one run a span fit windows of a day already.
+bool FitSpan(const WeekRuns& runs, FittedSchedule& fit) {
+    constexpr int kMonday = 1;
+    for (int first = 0; first < kDaysPerWeek; ++first) {
+        const int open = first * kMinutesPerDay;
+        if (!runs.Has(open)) {
+            continue;
+        }
+        int freq = 1;
+        while (freq < kMinutesPerWeek && !runs.Has(WeekMinute(first, freq))) {
+            ++freq;
+        }
+        if (freq == kMinutesPerWeek) {
+            continue;
+        }
+        int last = 0;
+        while (last + freq < kMinutesPerWeek && runs.Has(WeekMinute(first, last + freq))) {
+            last += freq;
+        }
+        // The span closes after its last run and no later than one interval after it.
+        const int fewest = last / kMinutesPerDay + 1;
+        const bool wholeWeek = first == kMonday && kMinutesPerWeek <= last + freq;
+        FittedSchedule c;
+        c.freq = freq;
+        c.startDay = wholeWeek ? 2 : first + 1;  // Mon - Sun, as "all week" reads
+        c.endDay = wholeWeek ? 1 : (first + fewest - 1) % kDaysPerWeek + 1;
+        c.startMin = 0;
+        c.endMin = kMinutesPerDay;
+        if (fewest * kMinutesPerDay <= last + freq && RunsOf(c) == runs) {
+            fit = c;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 WeekRuns RunsOf(const FittedSchedule& s) {
@@ -430,6 +479,9 @@ bool FitSchedule(const WeekRuns& runs, FittedSchedule& fit, std::string& reason)
             best = std::move(a);
             bestStart = start;
         }
+    }
+    if (FitSpan(runs, fit)) {
+        return true;
     }
     switch (best.shape) {
         case Shape::kDaysDiffer:

@@ -1,5 +1,5 @@
-// The week's runs by arithmetic, an hour of a window at a time: at most 25 hours per window
-// and 7 windows, whatever the interval.
+// The week's runs by arithmetic, an hour of a span at a time: at most 25 hours per day of its
+// spans, whatever the interval.
 #include "interop/ScheduleWeek.h"
 
 #include <schedconv/SchedConv.h>
@@ -51,33 +51,21 @@ void FillSpan(WeekRuns& runs, std::uint64_t step, int freq, int first, int end) 
 
 }  // namespace
 
-DailyWindows WindowsOf(const CSchedConv& schedule) {
-    const rules::DailyWindow window =
-        rules::DailyWindowOf(schedule.GetStartMin(false), schedule.GetEndMin(false));
-    DailyWindows w{window.open, window.length, schedule.GetFreq(), 0};
-    const int firstDay = schedule.GetStartDay(false) - 1;
-    const int dayCount = rules::DaysInRange(schedule.GetStartDay(false), schedule.GetEndDay(false));
-    for (int i = 0; i < dayCount; ++i) {
-        w.days |= 1U << ((firstDay + i) % kDaysPerWeek);
-    }
-    return w;
-}
-
 void FillScheduleWeek(const CSchedConv& schedule, int shiftEast, WeekRuns& runs) {
-    const DailyWindows w = WindowsOf(schedule);
-    const int freq = w.freq;
+    const rules::SpanShape shape =
+        rules::SpanShapeOf(schedule.GetStartDay(false), schedule.GetEndDay(false),
+                           schedule.GetStartMin(false), schedule.GetEndMin(false));
+    const int freq = schedule.GetFreq();
     const std::uint64_t step = StepBits(freq);
-    for (int day = 0; day < kDaysPerWeek; ++day) {
-        if ((w.days >> day & 1U) == 0) {
-            continue;
-        }
-        const int first = WeekMinute(day, w.open - shiftEast);
-        const int end = first + w.length;
+    for (int i = 0; i < shape.openingDays; ++i) {
+        const int day = (shape.firstDay + i) % kDaysPerWeek;
+        const int first = WeekMinute(day, shape.open - shiftEast);
+        const int end = first + shape.length;
         if (end <= kMinutesPerWeek) {
             FillSpan(runs, step, freq, first, end);
             continue;
         }
-        // The window runs past the end of the week: its tail continues at the week's start.
+        // The span runs past the end of the week: its tail continues at the week's start.
         FillSpan(runs, step, freq, first, kMinutesPerWeek);
         const int wrapped = first + (kMinutesPerWeek - first + freq - 1) / freq * freq;
         if (wrapped < end) {

@@ -7,18 +7,19 @@
 
 #include <cstdint>
 
+#include <schedconv/Calendar.h>
+
 namespace schedconv::interop {
 
-constexpr int kDaysPerWeek = 7;
-constexpr int kHoursPerDay = 24;
-constexpr int kMinutesPerHour = 60;
-constexpr int kMinutesPerDay = 1440;
-constexpr int kMinutesPerWeek = 10080;
+using calendar::kDaysPerWeek;
+using calendar::kHoursPerDay;
+using calendar::kMinutesPerDay;
+using calendar::kMinutesPerHour;
+using calendar::kMinutesPerWeek;
 
 // The week minute of a day (0 = Sunday) and a minute of that day, reduced to the week.
-inline int WeekMinute(long long day, long long minute) {
-    const long long m = (day * kMinutesPerDay + minute) % kMinutesPerWeek;
-    return static_cast<int>(m < 0 ? m + kMinutesPerWeek : m);
+inline int WeekMinute(std::int64_t day, std::int64_t minute) {
+    return static_cast<int>(calendar::FloorMod(day * kMinutesPerDay + minute, kMinutesPerWeek));
 }
 
 // Bit m of hours[d][h] is a run at day d (0 = Sunday), h:m: a week's hours as 60-bit words,

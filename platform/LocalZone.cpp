@@ -7,6 +7,8 @@
 #include <ctime>
 #include <limits>
 
+#include <schedconv/Calendar.h>
+
 #include "platform/LocalZone.h"
 #include "platform/TimeZone.h"
 #include "platform/ZoneMemo.h"
@@ -14,11 +16,13 @@
 namespace schedconv::platform {
 namespace {
 
-constexpr std::int64_t kSecondsPerHour = 3600;
+using calendar::kSecondsPerDay;
+using calendar::kSecondsPerHour;
+
 // The zone data's offset changes are at least this far apart.
 constexpr std::int64_t kChangeGap = kSecondsPerHour;
 // A span is extended towards a query at most this far; a query beyond starts a new span.
-constexpr std::int64_t kStretch = std::int64_t{8} * 24 * kSecondsPerHour;
+constexpr std::int64_t kStretch = 8 * kSecondsPerDay;
 
 // More than the changes within twice the reach, so that growing the span for one conversion
 // never drops a change that the conversion needs.
@@ -225,6 +229,62 @@ bool LocalZone::FromWall(std::int64_t wall, std::int64_t& instant) {
         from = t_current->last + 1;
         const std::int64_t step =
             last - t_current->last > kChangeGap ? t_current->last + kChangeGap : last;
+        if (!GrowForward(step)) {
+            return false;
+        }
+    }
+}
+
+bool LocalZone::LookUpWall(std::int64_t wall, WallLookup& found) {
+    std::int64_t first = 0;
+    std::int64_t shown = 0;
+    if (!FromWall(wall, first) || !ToWall(first, shown)) {
+        return false;
+    }
+    if (shown != wall) {  // the clock was set forward over the wall time at `first`
+        std::int64_t eastBefore = 0;
+        std::int64_t eastAfter = 0;
+        if (!OffsetAt(first - 1, eastBefore) || !OffsetAt(first, eastAfter)) {
+            return false;
+        }
+        found = {WallKind::kSkipped, wall - eastBefore, first, wall - eastAfter};
+        return true;
+    }
+    // A second instant that shows it comes under a later, lower offset, within the reach.
+    const std::int64_t last = first + 2 * kOffsetReach;
+    if (!Cover(first, last)) {
+        return false;
+    }
+    for (int i = SegmentAt(first) + 1; i < t_current->count && t_current->segments[i].begin <= last;
+         ++i) {
+        const std::int64_t again = wall - t_current->segments[i].east;
+        if (again >= t_current->segments[i].begin && again < SegmentEnd(i)) {
+            found = {WallKind::kRepeated, first, t_current->segments[i].begin, again};
+            return true;
+        }
+    }
+    found = {WallKind::kUnique, first, first, first};
+    return true;
+}
+
+bool LocalZone::NextChange(std::int64_t after, std::int64_t until, std::int64_t& change) {
+    if (!Cover(after, after)) {
+        return false;
+    }
+    // The span grows one reading at a time, so the segment of `after` is never forgotten.
+    for (;;) {
+        const int i = SegmentAt(after);
+        if (i + 1 < t_current->count) {
+            const std::int64_t begin = t_current->segments[i + 1].begin;
+            change = begin <= until ? begin : until + 1;
+            return true;
+        }
+        if (t_current->last >= until) {
+            change = until + 1;
+            return true;
+        }
+        const std::int64_t step =
+            until - t_current->last > kChangeGap ? t_current->last + kChangeGap : until;
         if (!GrowForward(step)) {
             return false;
         }

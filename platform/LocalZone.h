@@ -1,8 +1,6 @@
 // The machine's local zone with its full daylight-saving rules at every date, from the C
-// library's zone data (honouring TZ), as the run calculation needs it.
-//
-// Two scales of seconds: an instant counts seconds since the epoch; a wall time counts seconds
-// since 1970-01-01 00:00 of the local clock, as if that clock had never been changed.
+// library's zone data (honouring TZ), as the run calculation needs it: a zone of the
+// interface in platform/Zone.h.
 //
 // The zone's offsets are remembered in the thread's memo of the machine's zone (ZoneMemo.h),
 // so that a caller that asks again near the same dates costs no further conversions. Both rest on
@@ -14,11 +12,9 @@
 
 #include <cstdint>
 
-namespace schedconv::platform {
+#include "platform/Zone.h"
 
-// Seconds from UTC within which every offset lies; the zone data's offsets beyond it are
-// treated as unreadable.
-constexpr std::int64_t kOffsetReach = std::int64_t{26} * 3600;
+namespace schedconv::platform {
 
 class LocalZone {
 public:
@@ -36,6 +32,11 @@ public:
     // instant that shows it; the first of two where the clock was set back; the end of the
     // skipped hour where it was set forward.
     bool FromWall(std::int64_t wall, std::int64_t& instant);
+    // Which case the wall time is: shown once, skipped or shown twice, with its instants.
+    bool LookUpWall(std::int64_t wall, WallLookup& found);
+    // The first instant in (after, until] with another offset than at `after`, or until + 1
+    // when there is none. Reads the zone data once an hour of the interval searched.
+    bool NextChange(std::int64_t after, std::int64_t until, std::int64_t& change);
 };
 
 }  // namespace schedconv::platform

@@ -250,6 +250,41 @@ WallKind NamedZone::KindOf(std::int64_t wall) const {
     }
 }
 
+bool NamedZone::NextChange(std::int64_t after, std::int64_t until, std::int64_t& change) const {
+    std::int64_t next = 0;
+    change = NextChange(after, next) && next <= until ? next : until + 1;
+    return true;
+}
+
+bool NamedZone::LookUpWall(std::int64_t wall, WallLookup& found) const {
+    const WallKind kind = KindOf(wall);
+    std::int64_t first = 0;
+    if (!FromWall(wall, first)) {
+        return false;
+    }
+    if (kind == WallKind::kUnique) {
+        found = {kind, first, first, first};
+        return true;
+    }
+    // A skipped time's first instant at or after it is the end of the gap, the change itself;
+    // a repeated time's change is the next one after its first showing.
+    std::int64_t change = first;
+    if (kind == WallKind::kRepeated && !NextChange(first, change)) {
+        return false;
+    }
+    std::int64_t eastBefore = 0;
+    std::int64_t eastAfter = 0;
+    if (!OffsetAt(change - 1, eastBefore) || !OffsetAt(change, eastAfter)) {
+        return false;
+    }
+    if (kind == WallKind::kSkipped) {
+        found = {kind, wall - eastBefore, change, wall - eastAfter};
+    } else {
+        found = {kind, first, change, wall - eastAfter};
+    }
+    return true;
+}
+
 OffsetSpan NamedZone::SpanAt(std::int64_t instant) const {
     if (!Tabled(instant)) {
         return {0, 0, 0, 0};

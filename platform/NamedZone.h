@@ -16,15 +16,9 @@
 #include <vector>
 
 #include "platform/CctzApi.h"
+#include "platform/Zone.h"
 
 namespace schedconv::platform {
-
-// How often a wall time occurs on a zone's clock.
-enum class WallKind {
-    kUnique,    // once
-    kSkipped,   // never: the clock was set forward over it
-    kRepeated,  // twice: the clock was set back over it
-};
 
 // A span of instants over which a zone's offset stays the same.
 struct OffsetSpan {
@@ -52,8 +46,12 @@ public:
     bool FromWall(std::int64_t wall, std::int64_t& instant) const;
     // The first instant after `after` at which the offset changes; false when it never does.
     bool NextChange(std::int64_t after, std::int64_t& change) const;
+    // The first change in (after, until], or until + 1 when there is none (platform/Zone.h).
+    bool NextChange(std::int64_t after, std::int64_t until, std::int64_t& change) const;
     // Whether the clock shows the wall time once, never or twice.
     WallKind KindOf(std::int64_t wall) const;
+    // Which case the wall time is, with its instants (platform/Zone.h).
+    bool LookUpWall(std::int64_t wall, WallLookup& found) const;
     // The span of one offset that holds the instant; an empty one (begin == end) beyond the
     // years the zone keeps in a table.
     OffsetSpan SpanAt(std::int64_t instant) const;

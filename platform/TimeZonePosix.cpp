@@ -7,12 +7,13 @@
 #include <limits>
 #include <string>
 
+#include <schedconv/Calendar.h>
+
 #include "platform/TimeZone.h"
 
 namespace schedconv::platform {
 namespace {
 
-constexpr int kMinutesPerHour = 60;
 constexpr std::time_t kHalfYear = 182L * 24 * 60 * 60;
 // The zone data's readings at two instants this far apart are equal only if they are equal
 // between them: no zone changes its clock twice within a minute.
@@ -49,8 +50,8 @@ ZoneInformation QuerySystemTimeZoneAt(std::time_t now, std::time_t& until) {
     if (!Read(now, current) || !Read(other, half)) {
         return info;
     }
-    const int nowEast = static_cast<int>(current.east / kMinutesPerHour);
-    const int otherEast = static_cast<int>(half.east / kMinutesPerHour);
+    const int nowEast = static_cast<int>(current.east / calendar::kSecondsPerMinute);
+    const int otherEast = static_cast<int>(half.east / calendar::kSecondsPerMinute);
     info.bias = -nowEast;
     if (current.daylight) {
         const int standardEast = half.daylight ? nowEast : otherEast;

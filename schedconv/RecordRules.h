@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdint>
 
+#include <schedconv/Calendar.h>
+
 namespace schedconv::rules {
 
 constexpr int kMinFreq = 1;
@@ -16,9 +18,9 @@ constexpr int kMinMinute = 0;
 constexpr int kMaxMinute = 1440;  // 24:00
 constexpr int kMinGMT = -720;     // GMT-12:00
 constexpr int kMaxGMT = 780;      // GMT+13:00
-constexpr int kMinutesPerDay = 1440;
-constexpr int kMinutesPerHour = 60;
-constexpr int kDaysPerWeek = 7;
+using calendar::kDaysPerWeek;
+using calendar::kMinutesPerDay;
+using calendar::kMinutesPerHour;
 
 // Complete and in range, with the setters' bounds; the offset counts only with the flag set.
 constexpr bool IsValidRecord(int freq, int startDay, int endDay, int startMin, int endMin,
@@ -42,28 +44,52 @@ constexpr bool IsWholeDay(int startMin, int endMin) {
     return next == startMin || end == startMin;
 }
 
-// A valid record's daily window as its text reads back: the minute of the day it opens (1440:
-// the next midnight) and its length, 1 to 1440 minutes. A window shown as a whole day opens at
-// midnight whatever its stored start; any other closes at the end minute, on the next day when
-// that is not later (so 24:00 - 00:00 lasts the whole next day).
-struct DailyWindow {
-    int open;
-    int length;
-};
-constexpr DailyWindow DailyWindowOf(int startMin, int endMin) {
-    if (IsWholeDay(startMin, endMin)) {
-        return {0, kMinutesPerDay};
-    }
-    const int length = endMin - startMin;
-    if (length > 0) {
-        return {startMin, length};
-    }
-    return {startMin, length + kMinutesPerDay > 0 ? length + kMinutesPerDay : kMinutesPerDay};
-}
-
 // How many days a range of valid days covers, first to last, wrapping past Saturday: 1 to 7.
 constexpr int DaysInRange(int startDay, int endDay) {
     return (endDay - startDay + kDaysPerWeek) % kDaysPerWeek + 1;
+}
+
+// A valid record's spans as its text reads back. Each opens `open` minutes after the midnight
+// of its day (1440: the next midnight) and lasts `length` minutes of the clock; spans open on
+// `openingDays` consecutive week days from `firstDay` (0 = Sunday). Whole-day windows of the
+// days of the range join into one span of whole days, opening at 00:00 of the range's first
+// day (whatever the stored start): Monday for the whole week, as its text reads back Monday to
+// Sunday. Any other window is a span of its own that closes at the end minute, on the next day
+// when that is not later (so 24:00 - 00:00 lasts the whole next day).
+struct SpanShape {
+    int open;
+    int length;  // 1 to 10080 minutes
+    int firstDay;
+    int openingDays;
+
+    // Whether a span opens on the week day (0 = Sunday).
+    constexpr bool OpensOn(int weekDay) const {
+        return static_cast<unsigned>(weekDay - firstDay + kDaysPerWeek) % kDaysPerWeek <
+               static_cast<unsigned>(openingDays);
+    }
+    // A span open on a day of the clock opened on that day or at most this many days before:
+    // it closes by the midnight after its last wall minute.
+    constexpr int ReachDays() const { return (open + length - 1) / kMinutesPerDay; }
+};
+constexpr int kMondayOfWeek = 1;  // the first day of "all week", 0 = Sunday
+constexpr SpanShape SpanShapeOf(int startDay, int endDay, int startMin, int endMin) {
+    const int days = DaysInRange(startDay, endDay);
+    if (IsWholeDay(startMin, endMin)) {
+        return {0, days * kMinutesPerDay,
+                IsWholeWeek(startDay, endDay) ? kMondayOfWeek : startDay - 1, 1};
+    }
+    const int length = endMin - startMin;
+    return {startMin,
+            length > 0                    ? length
+            : length + kMinutesPerDay > 0 ? length + kMinutesPerDay
+                                          : kMinutesPerDay,
+            startDay - 1, days};
+}
+
+// Runs a span of `length` minutes holds at an interval of `freq`: its opening and every
+// interval after it, before it closes (changes of the clock aside).
+constexpr int RunsPerSpan(int length, int freq) {
+    return (length - 1) / freq + 1;
 }
 
 // A 64-bit result brought into 32 bits without wrapping.

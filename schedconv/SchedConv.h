@@ -182,35 +182,44 @@ public:
     // The same, and also says which check refused the text and where.
     int SetString(const char* text, CSchedConvParseResult& result);
 
-    // Runs. On every day D of the schedule's zone whose week day is in the day range, a window
-    // opens. One that the text shows as "all day" opens at 00:00 of D and closes at the next
-    // midnight, whatever the stored start minute. Any other opens at the start minute of D
-    // (24:00 being 00:00 of D + 1) and stays open for end - start minutes of the clock when
-    // that is positive, else for that plus 1440, else (24:00 - 00:00) for 1440. So a record
-    // runs exactly as the record its text reads back as, and every valid record has runs.
-    // Lengths are the clock's: a whole-day window on a day whose clock is moved by an hour
-    // lasts 23 or 25 hours of elapsed time. The schedule runs when a window opens and then
-    // every interval of elapsed time while it is open: runs lie in [open, close), each instant
-    // at most once. The zone is the fixed offset when the GMT flag is set, the named zone with
-    // its rules at each date when one is set (whatever TZ says), else the machine's local zone
-    // (TZ honoured) with its daylight-saving rules at each date, not the stored bias. A window
-    // that opens or closes at a local time skipped by a change of the clock does so when the
-    // gap ends, one at a time that occurs twice at its first occurrence. An invalid record (one
-    // rendered as "Invalid schedule data") has no runs. Times are seconds since the epoch; all
-    // three answer false for times beyond 2^50 s from the epoch (some 35 million years) or that
-    // the C library cannot convert to local time, and the runs they give lie strictly within
-    // 2^50 s of it: a run that one of them gives is a run for the other two.
+    // Runs. The schedule's days and window make spans of time in the schedule's zone. On
+    // every day D whose week day is in the day range, a window opens. One that the text shows
+    // as "all day" runs from 00:00 of D to the next midnight, whatever the stored start minute,
+    // and whole-day windows of consecutive days of the range join into one span: it opens at
+    // 00:00 of the range's first day and closes at 00:00 after its last. A span never runs on
+    // past its week: the range's first day opens a new one, so "all week" (read back as Monday
+    // to Sunday) opens a span every Monday at 00:00. Any other window is a span of its own: it
+    // opens at the start minute of D (24:00 being 00:00 of D + 1) and stays open for
+    // end - start minutes of the clock when that is positive, else for that plus 1440, else
+    // (24:00 - 00:00) for 1440. So a record runs exactly as the record its text reads back as,
+    // and every valid record has runs. Lengths are the clock's: a whole day on which the clock
+    // is moved by an hour lasts 23 or 25 hours of elapsed time. The schedule runs when a span
+    // opens and then every interval of elapsed time while it is open: runs lie in [open,
+    // close), each instant at most once; an interval longer than its span runs once a span,
+    // at its opening. The zone is the fixed offset when the GMT flag is set, the named zone
+    // with its rules at each date when one is set (whatever TZ says), else the machine's local
+    // zone (TZ honoured) with its daylight-saving rules at each date, not the stored bias. A
+    // span that opens or closes at a local time skipped by a change of the clock does so when
+    // the gap ends, one at a time that occurs twice at its first occurrence. An invalid record
+    // (one rendered as "Invalid schedule data") has no runs. Times are seconds since the
+    // epoch; all three answer false for times beyond 2^50 s from the epoch (some 35 million
+    // years) or that the C library cannot convert to local time, and the runs they give lie
+    // strictly within 2^50 s of it: a run that one of them gives is a run for the other two.
+    // Each call costs the same however far away its answer is.
     //
     // Example: "Every 30 minute(s), Mon - Fri, 08:00 - 17:00, GMT+01:00" runs at 07:00,
     // 07:30, ..., 15:30 UTC on week days; GetNextRun(t, next) from a Monday 15:30 UTC gives
     // Tuesday 07:00 UTC. With ", Europe/Berlin" in place of ", GMT+01:00" it runs so in
-    // winter and an hour earlier in UTC in summer, on every machine.
+    // winter and an hour earlier in UTC in summer, on every machine. "Every 7 minute(s),
+    // Mon - Fri, all day" runs every 7 minutes from Monday 00:00 to Saturday 00:00 without a
+    // break at midnight (Monday 23:55, then Tuesday 00:02); "Every 48 hour(s), Mon - Fri, all
+    // day" runs on Monday, Wednesday and Friday at 00:00.
     //
     // The first run strictly after `after`; false, `next` untouched, when there is none.
     bool GetNextRun(std::time_t after, std::time_t& next) const;
     // The last run strictly before `before`; false, `prev` untouched, when there is none.
     bool GetPrevRun(std::time_t before, std::time_t& prev) const;
-    // Whether a window is open at the instant.
+    // Whether a span is open at the instant.
     bool IsActive(std::time_t at) const;
 
 protected:

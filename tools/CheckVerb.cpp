@@ -31,7 +31,7 @@ public:
             {{"file", m_Input.Given()},
              {"line", line},
              {"column", ProblemColumn(problem)},
-             {"severity", problem.kind == TextProblem::Kind::kNotCanonical ? "warning" : "error"},
+             {"severity", IsWarning(problem) ? "warning" : "error"},
              {"check", problem.check},
              {"message", problem.message},
              {"canonical", canonical != nullptr ? nlohmann::json(*canonical) : nlohmann::json()}});
@@ -46,6 +46,7 @@ struct Counts {
     unsigned long long schedules = 0;
     unsigned long long failed = 0;
     unsigned long long warned = 0;
+    unsigned long long longIntervals = 0;
 };
 
 // "NAME: 3 schedule lines, all read, 1 not in canonical form"
@@ -59,6 +60,9 @@ void PrintSummary(const std::string& name, const Counts& counts) {
     }
     if (counts.warned > 0) {
         std::printf(", %llu not in canonical form", counts.warned);
+    }
+    if (counts.longIntervals > 0) {
+        std::printf(", %llu with an interval longer than its span", counts.longIntervals);
     }
     std::printf("\n");
 }
@@ -89,15 +93,18 @@ bool CheckFile(const std::string& given, bool json, Counts& counts) {
                 continue;
             }
             ++counts.schedules;
-            if (kind == LineKind::kCanonical) {
-                continue;
-            }
-            if (kind == LineKind::kNotCanonical) {
-                ++counts.warned;
-                findings.Report(number, checker.Problem(), &line.text, &checker.Canonical());
-            } else {
+            if (kind == LineKind::kFailed) {
                 ++counts.failed;
                 findings.Report(number, checker.Problem(), &line.text);
+            } else {
+                if (kind == LineKind::kNotCanonical) {
+                    ++counts.warned;
+                    findings.Report(number, checker.Problem(), &line.text, &checker.Canonical());
+                }
+                if (const auto problem = LongIntervalProblem(line.text, checker.Record())) {
+                    ++counts.longIntervals;
+                    findings.Report(number, *problem, &line.text);
+                }
             }
         }
         // Stops early when standard output fails: the findings could not be told anyway.
@@ -128,6 +135,7 @@ int RunCheck(const Arguments& arguments) {
         total.schedules += counts.schedules;
         total.failed += counts.failed;
         total.warned += counts.warned;
+        total.longIntervals += counts.longIntervals;
         if (std::ferror(stdout) != 0) {
             break;
         }
@@ -142,7 +150,7 @@ int RunCheck(const Arguments& arguments) {
     if (unread > 0) {
         return kExitUsage;
     }
-    const bool fails = total.failed > 0 || (strict && total.warned > 0);
+    const bool fails = total.failed > 0 || (strict && total.warned + total.longIntervals > 0);
     return fails ? kExitBadInput : kExitSuccess;
 }
 
@@ -162,7 +170,8 @@ const Verb& CheckVerb() {
         "  error    a line that cannot be read or holds values out of range\n"
         "  warning  a line that reads but is not written as the library writes it (such\n"
         "           as 08:61, read as 09:01); the message names the canonical text, which\n"
-        "           'schedconv format' writes\n"
+        "           'schedconv format' writes; or a schedule whose interval is longer\n"
+        "           than its span, so that it runs only when each span opens\n"
         "\n"
         "then a summary for each FILE and, for several, one over all of them. A file is read\n"
         "as a stream, so its size does not matter.\n"

@@ -136,10 +136,17 @@ std::string_view Headline(const TextProblem& problem) {
             return "cannot read the schedule text";
         case TextProblem::Kind::kOutOfRange:
             return "the schedule text holds values out of range";
+        case TextProblem::Kind::kLongInterval:
+            return "the schedule runs once a span";
         case TextProblem::Kind::kNotCanonical:
             break;
     }
     return "the schedule text is not as the library writes it";
+}
+
+bool IsWarning(const TextProblem& problem) {
+    return problem.kind == TextProblem::Kind::kNotCanonical ||
+           problem.kind == TextProblem::Kind::kLongInterval;
 }
 
 void WriteExcerpt(std::FILE* out, std::string_view text, const TextProblem& problem) {

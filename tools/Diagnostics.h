@@ -31,6 +31,7 @@ struct TextProblem {
         kRefused,       // the library could not read the text
         kOutOfRange,    // read, but values lie outside their ranges
         kNotCanonical,  // read and valid, but not as the library writes it
+        kLongInterval,  // read and valid, but the interval is longer than its span
     };
     Kind kind = Kind::kRefused;
     const char* check = "";  // a short name of what failed, such as "start-day"
@@ -66,6 +67,9 @@ std::string_view Headline(const TextProblem& problem);
 
 // Writes the text indented by two blanks and, but for values out of range, the caret line.
 void WriteExcerpt(std::FILE* out, std::string_view text, const TextProblem& problem);
+
+// Whether the problem is a warning (the text reads and is valid) rather than an error.
+bool IsWarning(const TextProblem& problem);
 
 // The 1-based byte column of the part at fault (1 for values out of range).
 std::size_t ProblemColumn(const TextProblem& problem);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <schedconv/Spans.h>
+
 #include "Diagnostics.h"
 #include "Reading.h"
 
@@ -52,6 +54,24 @@ LineKind LineChecker::Check(std::string_view line) {
     return LineKind::kNotCanonical;
 }
 
+std::optional<TextProblem> LongIntervalProblem(std::string_view line, const CSchedConv& record) {
+    CSchedConvSpans spans;
+    if (!GetSchedConvSpans(record, spans) || record.GetFreq() <= spans.m_LengthMin) {
+        return std::nullopt;
+    }
+    TextProblem problem;
+    problem.kind = TextProblem::Kind::kLongInterval;
+    problem.check = "long-interval";
+    problem.message = "the interval of " + std::to_string(record.GetFreq()) +
+                      " minutes is longer than its span of " + std::to_string(spans.m_LengthMin) +
+                      " minutes, so it runs once a span, at its opening";
+    // `line` is followed by a NUL byte.
+    if (!FindSchedConvInterval(line.data(), problem.offset, problem.length)) {
+        problem.length = 1;
+    }
+    return problem;
+}
+
 TextProblem TooLongProblem() {
     TextProblem problem;
     problem.check = "line-too-long";
@@ -62,8 +82,7 @@ TextProblem TooLongProblem() {
 void WriteFinding(std::FILE* out, std::string_view name, unsigned long long line,
                   const TextProblem& problem, const std::string_view* text) {
     std::fprintf(out, "%.*s:%llu:%zu: %s: %s%s\n", static_cast<int>(name.size()), name.data(), line,
-                 ProblemColumn(problem),
-                 problem.kind == TextProblem::Kind::kNotCanonical ? "warning" : "error",
+                 ProblemColumn(problem), IsWarning(problem) ? "warning" : "error",
                  problem.kind == TextProblem::Kind::kOutOfRange ? "out of range: " : "",
                  problem.message.c_str());
     if (text != nullptr) {

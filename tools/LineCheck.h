@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,12 +32,18 @@ public:
     // After kNotCanonical or kFailed: what is wrong (for kNotCanonical the first byte that
     // differs from the canonical text).
     const TextProblem& Problem() const { return m_Problem; }
+    // After kCanonical or kNotCanonical: the record the line holds.
+    const CSchedConv& Record() const { return m_Record; }
 
 private:
     CSchedConv m_Record;  // the default constructor asks for the zone: once per checker
     std::string m_Canonical;
     TextProblem m_Problem;
 };
+
+// The finding on a valid schedule whose interval is longer than its span, so that it runs
+// only at each span's opening, pointing at the interval of `line`; nothing for any other.
+std::optional<TextProblem> LongIntervalProblem(std::string_view line, const CSchedConv& record);
 
 // The finding on a line longer than kMaxLineLength.
 TextProblem TooLongProblem();

@@ -58,6 +58,33 @@ std::string DescribeWindow(const DaysAndWindow& window) {
     return text;
 }
 
+// "at 16:00" (or "at 01:45 the next day"), or for a span of several days "on Friday at 23:56":
+// a time `minutes` after the opening day's midnight.
+std::string SpanTime(const CSchedConvSpans& spans, int minutes, bool named) {
+    const std::string clock = ClockTime(minutes % 1440);
+    if (!named) {
+        return "at " + clock + (minutes >= 1440 ? " the next day" : "");
+    }
+    return "on " + DayName((spans.m_FirstDay - 1 + minutes / 1440) % 7 + 1) + " at " + clock;
+}
+
+// "9 runs a span, the first at 08:00, the last at 16:00".
+std::string DescribeSpanRuns(const ScheduleView& view) {
+    const CSchedConvSpans& spans = view.spans;
+    // Spans of whole days name the days; a span within a day or a night the times alone.
+    const bool named = spans.m_LengthMin > 1440;
+    std::string text = Plural(spans.m_Runs, "run") + " a span, the first " +
+                       SpanTime(spans, spans.m_OpenMin, named);
+    if (spans.m_Runs > 1) {
+        text += ", the last " + SpanTime(spans, spans.m_OpenMin + spans.m_LastRunMin, named);
+    }
+    if (view.freq > spans.m_LengthMin) {
+        text += " (the interval is longer than the span of " + Plural(spans.m_LengthMin, "minute") +
+                ")";
+    }
+    return text;
+}
+
 nlohmann::json DaysAndWindowJson(const DaysAndWindow& values) {
     return {{"startDay", values.startDay},
             {"endDay", values.endDay},
@@ -79,6 +106,7 @@ ScheduleView ViewOf(const CSchedConv& record) {
     view.gmtTime = record.IsGMT_Time();
     view.gmtMin = record.GetGMT_Min();
     view.localBias = record.GetLocalBias();
+    GetSchedConvSpans(record, view.spans);
     if (const char* zone = record.GetTimeZone()) {
         const std::time_t now = std::time(nullptr);
         view.zoneName = zone;
@@ -105,6 +133,7 @@ std::string DescribeForPerson(const ScheduleView& view) {
     out += "interval  " + DescribeInterval(view.freq) + "\n";
     out += "days      " + DescribeDays(view.stored) + "\n";
     out += "window    " + DescribeWindow(view.stored) + "\n";
+    out += "runs      " + DescribeSpanRuns(view) + "\n";
     if (view.zoneName) {
         out += "zone      " + *view.zoneName + ", now UTC" + SignedClock(view.zoneOffset);
         if (view.nextChange) {
@@ -147,6 +176,12 @@ nlohmann::json DescribeAsJson(const ScheduleView& view) {
     json["nextZoneChange"] = view.nextChange
                                  ? nlohmann::json(static_cast<long long>(*view.nextChange))
                                  : nlohmann::json();
+    json["span"] = {{"firstDay", static_cast<int>(view.spans.m_FirstDay)},
+                    {"openingDays", view.spans.m_OpeningDays},
+                    {"openMin", view.spans.m_OpenMin},
+                    {"lengthMin", view.spans.m_LengthMin},
+                    {"runs", view.spans.m_Runs},
+                    {"lastRunMin", view.spans.m_LastRunMin}};
     return json;
 }
 

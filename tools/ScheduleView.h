@@ -8,6 +8,7 @@
 #include <string>
 
 #include <schedconv/SchedConv.h>
+#include <schedconv/Spans.h>
 #include <nlohmann/json.hpp>
 
 namespace schedconv::tool {
@@ -33,6 +34,7 @@ struct ScheduleView {
     std::optional<std::string> zoneName;
     int zoneOffset = 0;
     std::optional<std::time_t> nextChange;
+    CSchedConvSpans spans;  // when each span opens and lasts, and its runs
 };
 
 ScheduleView ViewOf(const CSchedConv& record);

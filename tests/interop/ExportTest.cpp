@@ -159,6 +159,52 @@ TEST(ExportTest, WholeDaysOfEverySpellingMeetTheChangesOfTheirDays) {
     }
 }
 
+// Whole days of the range run as one span, stepping by elapsed time through the changes of
+// its nights: exact where the span holds no change (Berlin's clock changes on Sundays), not
+// where it does and the interval does not divide the shift.
+TEST(ExportTest, WholeDaySpansMeetTheChangesInsideThem) {
+    const ZoneScope zone("Europe/Berlin");
+    const struct {
+        const char* text;
+        bool exact;
+    } cases[] = {
+        {"Every 7 minute(s), Mon - Fri, all day", true},
+        {"Every 48 hour(s), all week, all day", true},  // Sunday 00:00, before the change
+        // The hour shown twice runs twice in elapsed time, once in the rules.
+        {"Every 20 minute(s), all week, all day", false},
+        {"Every 7 minute(s), all week, all day", false},
+        // Friday 00:00 and Sunday 00:00, and 96 hours after the opening: Monday 23:00, as the
+        // span lasts 97 hours.
+        {"Every 48 hour(s), Fri - Mon, all day", false},
+        {"Every 100 minute(s), Fri - Mon, all day", false},
+    };
+    for (const auto& c : cases) {
+        const CSchedConv schedule(c.text);
+        for (const scRuleFormat format : {scCronRules, scSystemdRules, scRRuleRules}) {
+            CSchedConvRules rules;
+            ASSERT_TRUE(ExportSchedConv(schedule, format, kBeforeAutumn, rules)) << c.text;
+            EXPECT_EQ(rules.m_Exact, c.exact) << c.text << " " << format << rules.m_Note;
+        }
+    }
+}
+
+// Every instant gives an answer: at the ends of time_t the zone cannot be read over the
+// coming years, which makes a local-time export inexact, never undefined.
+TEST(ExportTest, TheEndsOfTimeGiveADefinedAnswer) {
+    const ZoneScope zone("Europe/Berlin");
+    const CSchedConv schedule("Every 15 minute(s), Mon - Fri, 08:00 - 17:00");
+    for (const std::time_t from :
+         {std::numeric_limits<std::time_t>::max(), std::numeric_limits<std::time_t>::min(),
+          std::numeric_limits<std::time_t>::max() - 86400}) {
+        for (const scRuleFormat format : {scCronRules, scSystemdRules}) {
+            CSchedConvRules rules;
+            ASSERT_TRUE(ExportSchedConv(schedule, format, from, rules));
+            EXPECT_FALSE(rules.m_Exact) << from;
+            EXPECT_NE(rules.m_Note.find("cannot be read"), std::string::npos) << rules.m_Note;
+        }
+    }
+}
+
 #endif  // !_WIN32
 
 // A schedule in a named zone is written in its wall time, as a machine-zone schedule is under

@@ -55,7 +55,11 @@ TEST(ImportTest, AcceptedCronSetsGiveThePlainestText) {
         {scCronRules,
          {"0 9 * * 1,3,5", "0 9 * * 2,4"},
          "Every 24 hour(s), Mon - Fri, 09:00 - 09:01"},
-        {scCronRules, {"0 */5 * * *"}, "Every 5 hour(s), all week, all day"},
+        // Restarting at each midnight: "all day" would step on through it (Tuesday 01:00).
+        {scCronRules, {"0 */5 * * *"}, "Every 5 hour(s), all week, 00:00 - 20:01"},
+        // A whole-day span of several days at an interval of two days.
+        {scCronRules, {"0 0 * * 1,3,5"}, "Every 48 hour(s), Mon - Fri, all day"},
+        {scCronRules, {"0 0 * * 1,3,5,0"}, "Every 48 hour(s), all week, all day"},
         {scCronRules, {"0 8-20/4 * * *"}, "Every 4 hour(s), all week, 08:00 - 24:00"},
         {scCronRules, {"*/20 20-23 * * *"}, "Every 20 minute(s), all week, 20:00 - 24:00"},
         // A window across midnight written as two lines.
@@ -80,6 +84,22 @@ TEST(ImportTest, AcceptedCronSetsGiveThePlainestText) {
     for (const Accepted& c : cases) {
         EXPECT_EQ(Imported(c), c.text) << c.rules.front();
     }
+}
+
+// Steps that run on through midnight from Monday 00:00 to Saturday 00:00, at 7 minutes: each
+// day runs at other minutes of the hour, 00:00 Monday, 00:02 Tuesday, 00:04 Wednesday, ...
+TEST(ImportTest, RulesOfAWholeDaySpanImportAsIt) {
+    for (const scRuleFormat format : {scCronRules, scSystemdRules}) {
+        const CSchedConv schedule("Every 7 minute(s), Mon - Fri, all day, GMT+00:00");
+        CSchedConvRules rules;
+        ASSERT_TRUE(ExportSchedConv(schedule, format, 1700000000, rules));
+        ASSERT_TRUE(rules.m_Exact);
+        EXPECT_EQ(Imported({format, rules.m_Rules, ""}, true, 0),
+                  "Every 7 minute(s), Mon - Fri, all day, GMT");
+    }
+    // Monday's and Tuesday's first runs, as an operator would list them: not all of the span.
+    EXPECT_EQ(Imported({scCronRules, {"0-56/7 0 * * 1", "2-58/7 0 * * 2"}, ""}).rfind("refused", 0),
+              0u);
 }
 
 TEST(ImportTest, AcceptedSystemdSetsGiveThePlainestText) {

@@ -64,7 +64,9 @@ void RandomWindow(std::mt19937& random, int& startMin, int& endMin) {
 
 TEST(RoundTripTest, ExactExportsImportBackWithTheSameRuns) {
     std::mt19937 random(20261222);
-    const int intervals[] = {1, 5, 7, 15, 20, 45, 60, 90, 100, 719, 720, 1439, 1440, 2000, 10080};
+    // Divisors of the day and not, of a day and more, of a span of several days and longer.
+    const int intervals[] = {1,   5,    7,    15,   20,   45,   60,   90,   100,  719,
+                             720, 1439, 1440, 1441, 2000, 2880, 4320, 7200, 7201, 10080};
     int refused = 0;
     for (int i = 0; i < 1500; ++i) {
         const int freq = i % 3 == 0 ? intervals[random() % std::size(intervals)]
@@ -98,18 +100,25 @@ TEST(RoundTripTest, ExactExportsImportBackWithTheSameRuns) {
                 EXPECT_TRUE(SameRuns(schedule, atOffset, from)) << text;
             }
             if (ImportSchedConv(rules.m_Rules, format, rules.m_UTC, 0, imported, result) != 0) {
-                // Refused only where a window opening at midnight holds runs 1438 minutes or
-                // more after it, moved off midnight by the offset: no GMT+00:00 schedule has
-                // those runs, as a whole-day window opens at midnight.
+                // Refused only where a span opening at midnight holds runs 1438 minutes or more
+                // after it, moved off midnight by the offset: no GMT+00:00 schedule has those
+                // runs, as a whole-day span opens at midnight. Those that step on across a
+                // midnight of several days are refused for their days or times, and others for
+                // lacking a window.
                 const bool wholeDay = ShownAsAllDay(startMin, endMin);
-                const int length = wholeDay || endMin == 0 ? 1440 : endMin;
+                const int days =
+                    (schedule.GetEndDay(false) - schedule.GetStartDay(false) + 7) % 7 + 1;
+                const int length = wholeDay ? 1440 * days : endMin == 0 ? 1440 : endMin;
                 const int lastRun = (length - 1) - (length - 1) % freq;
+                const bool acrossMidnight = wholeDay && days > 1 && 1440 % freq != 0;
                 EXPECT_TRUE(gmtTime && gmtMin != 0 && (wholeDay || startMin == 1440) &&
                             lastRun >= 1438)
                     << text << " as " << rules.m_Rules.front() << ": " << result.m_Reason;
-                EXPECT_NE(result.m_Reason.find("a window of a whole day opens at 00:00"),
-                          std::string::npos)
-                    << text << ": " << result.m_Reason;
+                if (!acrossMidnight) {
+                    EXPECT_NE(result.m_Reason.find("a window of a whole day opens at 00:00"),
+                              std::string::npos)
+                        << text << ": " << result.m_Reason;
+                }
                 ++refused;
                 continue;
             }

@@ -242,6 +242,18 @@ NAMED = [
     ("local night", text_of(20, None, (22 * 60, 4 * 60), None)),
     ("local across the change", text_of(45, (0, 0), (1 * 60, 4 * 60), None)),
     ("local at the change", text_of(30, (0, 0), (2 * 60 + 15, 2 * 60 + 45), None)),
+    # Whole days of the range run as one span, stepping on through each midnight: intervals
+    # that do not divide the day, and one of two days. Fri - Mon and all week hold Berlin's
+    # Sunday changes; Mon - Fri does not.
+    ("span of 7 minutes", text_of(7, (1, 5), None, None)),
+    ("span of 45 minutes", text_of(45, None, None, None)),
+    ("span of 100 minutes", text_of(100, (5, 1), None, None)),
+    ("span of 48 hours", text_of(2880, (1, 5), None, None)),
+    ("span of 48 hours all week", text_of(2880, None, None, None)),
+    ("span of 7 minutes at GMT+01:00", text_of(7, (1, 5), None, 60)),
+    ("span of 45 minutes at GMT-03:30", text_of(45, (6, 2), None, -210)),
+    ("span of 100 minutes at GMT+05:45", text_of(100, None, None, 345)),
+    ("span of 48 hours at GMT+13:00", text_of(2880, (0, 4), None, 780)),
 ]
 
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <schedconv/SchedConv.h>
+#include <schedconv/Spans.h>
 
 #include "support/AllDay.h"
 #include "support/ZoneScope.h"
@@ -132,15 +133,23 @@ private:
 class Reference {
 public:
     Reference(const Clock& clock, const Schedule& s) {
-        // Shown as "all day": midnight to midnight. Otherwise the first positive length of
-        // end - start, end - start + 1440 and 1440.
+        // Shown as "all day": midnight to midnight, the range's days joined into one span
+        // from its first day (Monday for the whole week, which reads back as Mon - Sun).
+        // Otherwise a window a day: the first positive length of end - start, end - start +
+        // 1440 and 1440.
         const bool wholeDay = ShownAsAllDay(s.startMin, s.endMin);
+        const bool wholeWeek = s.endDay % 7 + 1 == s.startDay;
+        int rangeDays = 1;
+        for (int d = s.startDay; d != s.endDay; d = d % 7 + 1) {
+            ++rangeDays;
+        }
+        const int firstDay = wholeDay && wholeWeek ? 2 : s.startDay;
         const int start = wholeDay ? 0 : s.startMin;
-        int length = wholeDay ? 1440 : s.endMin - s.startMin;
+        int length = wholeDay ? 1440 * rangeDays : s.endMin - s.startMin;
         for (int tries = 0; length <= 0; ++tries) {
             length = tries == 0 ? length + 1440 : 1440;
         }
-        for (std::int64_t day = clock.FirstWall() / kDay - 2; day <= clock.LastWall() / kDay + 2;
+        for (std::int64_t day = clock.FirstWall() / kDay - 8; day <= clock.LastWall() / kDay + 2;
              ++day) {
             const std::time_t midnight = day * kDay;
             std::tm date{};
@@ -149,8 +158,8 @@ public:
             const bool inRange = s.startDay <= s.endDay
                                      ? weekDay >= s.startDay && weekDay <= s.endDay
                                      : weekDay >= s.startDay || weekDay <= s.endDay;
-            const bool wholeWeek = s.endDay % 7 + 1 == s.startDay;
-            if (!inRange && !wholeWeek) {
+            const bool opens = wholeDay ? weekDay == firstDay : inRange || wholeWeek;
+            if (!opens) {
                 continue;
             }
             std::int64_t open = 0;
@@ -222,8 +231,9 @@ std::string Describe(const Schedule& s) {
 
 // Compares the three operations with the reference at random instants of the middle of a
 // span, and just before, at and after runs, window edges included.
-// Every answer to a query lies within a week and two windows of it, inside what is read.
-constexpr std::int64_t kReach = 14 * kDay;
+// Every answer to a query lies within a week and two spans of it (a span lasts a week at
+// most), inside what is read.
+constexpr std::int64_t kReach = 21 * kDay;
 constexpr std::int64_t kQueried = 4 * kDay;
 
 Clock ClockAround(std::int64_t middle, bool fixed, int gmtMin) {
@@ -386,6 +396,37 @@ TEST_P(RunsAgainstReference, NamedZoneSchedulesWhateverTZSays) {
     }
 }
 
+// Whole-day schedules, whose days join into spans: intervals that divide the day and that do
+// not, of a day and more, of a span and longer than one; ranges of one day, of five, across
+// the end of the week and the whole week in its stored spellings.
+TEST_P(RunsAgainstReference, WholeDaySpansOfEveryIntervalThatMatters) {
+    const ZoneCase& zone = GetParam();
+    const std::string tz = ZoneTZ(zone, m_Dir);
+    ASSERT_FALSE(HasFailure());
+    const ZoneScope scope(tz);
+    static const int kFreqs[] = {1,    7,    45,   60,   100,  360,  1439,  1440, 1441,
+                                 2880, 4320, 7199, 7200, 7201, 8640, 10079, 10080};
+    struct Range {
+        int startDay, endDay;
+    };
+    static const Range kRanges[] = {{2, 6}, {4, 4}, {6, 2}, {2, 1}, {1, 7}, {5, 4}};
+    std::mt19937 random(22);
+    const std::time_t middle = zone.middles.front();
+    const Clock local = ClockAround(middle, false, 0);
+    const Clock fixed = ClockAround(middle, true, 330);
+    for (const int freq : kFreqs) {
+        for (const Range& r : kRanges) {
+            CompareWithReference(local, Schedule{freq, r.startDay, r.endDay, 0, 1440, false, 0},
+                                 middle, random);
+            CompareWithReference(fixed, Schedule{freq, r.startDay, r.endDay, 600, 599, true, 330},
+                                 middle, random);
+            if (HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
 // Seven changes in five days, at odd times: a day apart, less than a day, an hour apart;
 // forward and back by 1:30, 1:15, 0:45 and 1:00; one across midnight.
 constexpr const char* kFlutter =
@@ -530,6 +571,18 @@ TEST_F(BerlinRuns, AWholeDayWindowRunsFromMidnightToMidnightOfTheClock) {
     }
 }
 
+TEST_F(BerlinRuns, AWholeWeekSpanStepsByElapsedTimeThroughTheChange) {
+    const CSchedConv s = Local(7, 1, 7, 0, 1440);  // all week, all day: from Monday 00:00
+    // The span opens on Monday 2024-03-25 00:00 CET (23:00 UTC the day before) and closes on
+    // Monday 2024-04-01 00:00 CEST (22:00 UTC), 10020 minutes later; 7-minute steps from its
+    // opening, through the change at 01:00 UTC, up to 21:57 UTC.
+    EXPECT_EQ(NextRuns(s, Utc(2024, 3, 31, 0, 50), 2),
+              (std::vector<std::time_t>{Utc(2024, 3, 31, 0, 57), Utc(2024, 3, 31, 1, 4)}));
+    EXPECT_EQ(NextRuns(s, Utc(2024, 3, 31, 21, 50), 3),
+              (std::vector<std::time_t>{Utc(2024, 3, 31, 21, 57), Utc(2024, 3, 31, 22, 0),
+                                        Utc(2024, 3, 31, 22, 7)}));
+}
+
 TEST(LordHoweRuns, AWindowOpeningInTheSkippedHalfHourOpensWhenItEnds) {
     ExpectZoneFile("Australia/Lord_Howe");
     const ZoneScope zone("Australia/Lord_Howe");
@@ -614,6 +667,109 @@ TEST(Runs, AWeekIntervalRunsOnlyAtEachOpening) {
               (std::vector<std::time_t>{Utc(2024, 1, 2, 10, 0), Utc(2024, 1, 3, 10, 0)}));
 }
 
+TEST(Runs, WholeDaysOfTheRangeRunAsOneSpan) {
+    // 2024-01-01 was a Monday.
+    struct Case {
+        const char* text;
+        std::time_t from;
+        std::vector<std::time_t> runs;
+    };
+    const Case cases[] = {
+        // No break at midnight: Monday 23:55, then Tuesday 00:02.
+        {"Every 7 minute(s), Mon - Fri, all day, GMT+00:00",
+         Utc(2024, 1, 1, 23, 50),
+         {Utc(2024, 1, 1, 23, 55), Utc(2024, 1, 2, 0, 2)}},
+        // The span closes at Saturday 00:00 (the last run 23:56, 7196 minutes after Monday
+        // 00:00); the next opens on Monday.
+        {"Every 7 minute(s), Mon - Fri, all day, GMT+00:00",
+         Utc(2024, 1, 5, 23, 50),
+         {Utc(2024, 1, 5, 23, 56), Utc(2024, 1, 8, 0, 0), Utc(2024, 1, 8, 0, 7)}},
+        // The whole week reads back as Monday to Sunday: a span from each Monday 00:00.
+        {"Every 7 minute(s), all week, all day, GMT+00:00",
+         Utc(2024, 1, 7, 23, 50),
+         {Utc(2024, 1, 7, 23, 53), Utc(2024, 1, 8, 0, 0)}},
+        {"Every 48 hour(s), Mon - Fri, all day, GMT+00:00",
+         Utc(2024, 1, 1, 0, 0) - 1,
+         {Utc(2024, 1, 1, 0, 0), Utc(2024, 1, 3, 0, 0), Utc(2024, 1, 5, 0, 0),
+          Utc(2024, 1, 8, 0, 0)}},
+        {"Every 48 hour(s), all week, all day, GMT+00:00",
+         Utc(2024, 1, 1, 0, 0) - 1,
+         {Utc(2024, 1, 1, 0, 0), Utc(2024, 1, 3, 0, 0), Utc(2024, 1, 5, 0, 0),
+          Utc(2024, 1, 7, 0, 0), Utc(2024, 1, 8, 0, 0)}},
+        // Longer than its span: once a span, at its opening.
+        {"Every 168 hour(s), Mon - Fri, all day, GMT+00:00",
+         Utc(2024, 1, 1, 0, 0),
+         {Utc(2024, 1, 8, 0, 0), Utc(2024, 1, 15, 0, 0)}},
+        // Across the end of the week: Friday 00:00 to Tuesday 00:00, at GMT+02:00.
+        {"Every 25 hour(s), Fri - Mon, all day, GMT+02:00",
+         Utc(2024, 1, 4, 0, 0),
+         {Utc(2024, 1, 4, 22, 0), Utc(2024, 1, 5, 23, 0), Utc(2024, 1, 7, 0, 0),
+          Utc(2024, 1, 8, 1, 0), Utc(2024, 1, 11, 22, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CSchedConv s(c.text);
+        ASSERT_TRUE(s.IsValid());
+        EXPECT_EQ(NextRuns(s, c.from, static_cast<int>(c.runs.size())), c.runs);
+        std::time_t prev = 0;
+        ASSERT_TRUE(s.GetPrevRun(c.runs.back(), prev));
+        EXPECT_EQ(prev, c.runs[c.runs.size() - 2]);
+    }
+    // Open from Monday 00:00 to Saturday 00:00, through the nights.
+    const CSchedConv week("Every 10080 minute(s), Mon - Fri, all day, GMT+00:00");
+    EXPECT_FALSE(week.IsActive(Utc(2024, 1, 1, 0, 0) - 1));
+    EXPECT_TRUE(week.IsActive(Utc(2024, 1, 1, 0, 0)));
+    EXPECT_TRUE(week.IsActive(Utc(2024, 1, 3, 0, 0)));
+    EXPECT_TRUE(week.IsActive(Utc(2024, 1, 6, 0, 0) - 1));
+    EXPECT_FALSE(week.IsActive(Utc(2024, 1, 6, 0, 0)));
+}
+
+// The span shape a host reads: where each opens, how long it lasts, its runs and the last.
+TEST(Spans, TheShapeOfEachKindOfSpan) {
+    struct Case {
+        const char* text;
+        int firstDay, openingDays, openMin, lengthMin, runs, lastRunMin;
+    };
+    const Case cases[] = {
+        {"Every 1 hour(s), Mon - Fri, 08:00 - 17:00", 2, 5, 480, 540, 9, 480},
+        {"Every 25 minute(s), Sat - Sun, 22:00 - 02:00", 7, 2, 1320, 240, 10, 225},
+        {"Every 5 minute(s), Tue, 24:00 - 00:00", 3, 1, 1440, 1440, 288, 1435},
+        {"Every 7 minute(s), Mon - Fri, all day", 2, 1, 0, 7200, 1029, 7196},
+        {"Every 48 hour(s), all week, all day", 2, 1, 0, 10080, 4, 8640},
+        {"Every 168 hour(s), Fri - Mon, all day", 6, 1, 0, 5760, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CSchedConvSpans spans;
+        ASSERT_TRUE(GetSchedConvSpans(CSchedConv(c.text), spans));
+        EXPECT_EQ(spans.m_FirstDay, c.firstDay);
+        EXPECT_EQ(spans.m_OpeningDays, c.openingDays);
+        EXPECT_EQ(spans.m_OpenMin, c.openMin);
+        EXPECT_EQ(spans.m_LengthMin, c.lengthMin);
+        EXPECT_EQ(spans.m_Runs, c.runs);
+        EXPECT_EQ(spans.m_LastRunMin, c.lastRunMin);
+    }
+    // A whole week stored from Sunday reads back from Monday, and so opens there.
+    CSchedConvSpans spans;
+    ASSERT_TRUE(GetSchedConvSpans(Fixed(60, 1, 7, 0, 0, 0), spans));
+    EXPECT_EQ(spans.m_FirstDay, scMonday);
+    CSchedConvSpans untouched;
+    untouched.m_Runs = 42;
+    EXPECT_FALSE(GetSchedConvSpans(CSchedConv(), untouched));
+    EXPECT_EQ(untouched.m_Runs, 42);
+}
+
+TEST(Spans, WhereATextHoldsItsInterval) {
+    std::size_t offset = 99;
+    std::size_t length = 99;
+    ASSERT_TRUE(FindSchedConvInterval("  Every 48 hour(s) , Mon - Fri, all day", offset, length));
+    EXPECT_EQ(offset, 2u);
+    EXPECT_EQ(length, 16u);  // "Every 48 hour(s)", without the blanks
+    EXPECT_FALSE(FindSchedConvInterval("Every 48 hour(s)", offset, length));
+    EXPECT_FALSE(FindSchedConvInterval(nullptr, offset, length));
+    EXPECT_EQ(offset, 2u);
+}
+
 // A random valid record, its window often one of the spellings of "all day" or of 24:00.
 CSchedConv RandomRecord(std::mt19937& random, bool gmtTime) {
     auto pick = [&](int low, int high) {
@@ -635,8 +791,8 @@ CSchedConv RandomRecord(std::mt19937& random, bool gmtTime) {
         {pick(0, 1440), pick(0, 1440)},
     };
     const auto window = windows[pick(0, 11)];
-    static const int kFreqs[] = {1, 7, 60, 90, 1439, 1440, 1441, 10080};
-    const int freq = pick(0, 1) ? kFreqs[pick(0, 7)] : pick(1, 10080);
+    static const int kFreqs[] = {1, 7, 60, 90, 1439, 1440, 1441, 2880, 7200, 7201, 10080};
+    const int freq = pick(0, 1) ? kFreqs[pick(0, 10)] : pick(1, 10080);
     return CSchedConv(freq, Day(pick(1, 7)), Day(pick(1, 7)), window.first, window.second, gmtTime,
                       gmtTime ? pick(-720, 780) : 0, 0);
 }

@@ -42,6 +42,7 @@ TEST(ToolShow, PrintsTheFieldsAndTheLocalView) {
               "interval  every 5 minutes\n"
               "days      Monday (2) to Friday (6)\n"
               "window    08:00 to 17:00\n"
+              "runs      108 runs a span, the first at 08:00, the last at 16:55\n"
               "zone      GMT+02:00\n"
               "local     Monday (2) to Friday (6), 09:00 to 18:00\n"
               "          (local bias -180 minutes: local time is UTC+03:00)\n"
@@ -96,10 +97,48 @@ TEST(ToolShow, ScheduleInLocalTimeHasNoLocalView) {
               "interval  every 120 minutes (2 hours)\n"
               "days      Monday (2) to Sunday (1), the whole week\n"
               "window    00:00 to 24:00, the whole day\n"
+              "runs      84 runs a span, the first on Monday at 00:00, the last on Sunday at "
+              "22:00\n"
               "zone      local time\n"
               "at        2026-12-18 Fri 07:15 +0000  (2026-12-18 07:15 UTC)\n"
               "next run  2026-12-18 Fri 08:00 +0000  (2026-12-18 08:00 UTC)\n"
               "from then in 45 minutes\n");
+}
+
+// How many runs a span has and when the first and last are: whole days of the range join
+// into one span that steps on across midnight.
+TEST(ToolShow, TellsTheRunsOfASpan) {
+    struct Case {
+        const char* text;
+        const char* runs;
+    };
+    const Case cases[] = {
+        // The end of the span is not a run.
+        {"Every 1 hour(s), Mon - Fri, 08:00 - 17:00",
+         "9 runs a span, the first at 08:00, the last at 16:00"},
+        {"Every 25 minute(s), Mon, 22:00 - 02:00",
+         "10 runs a span, the first at 22:00, the last at 01:45 the next day"},
+        // Monday 00:00 to Saturday 00:00: 7200 minutes, the last run 7196 minutes in.
+        {"Every 7 minute(s), Mon - Fri, all day",
+         "1029 runs a span, the first on Monday at 00:00, the last on Friday at 23:56"},
+        {"Every 48 hour(s), Mon - Fri, all day",
+         "3 runs a span, the first on Monday at 00:00, the last on Friday at 00:00"},
+        {"Every 168 hour(s), Mon - Fri, all day",
+         "1 run a span, the first on Monday at 00:00 (the interval is longer than the span of "
+         "7200 minutes)"},
+        {"Every 2 hour(s), Sat - Sun, all day",
+         "24 runs a span, the first on Saturday at 00:00, the last on Sunday at 22:00"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool({"show", c.text});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_THAT(run.out, HasSubstr(std::string("\nruns      ") + c.runs + "\n")) << c.text;
+    }
+    const ToolRun json = RunTool({"show", "--json", "Every 48 hour(s), Mon - Fri, all day"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(nlohmann::json::parse(json.out)["span"],
+              nlohmann::json::parse(R"({"firstDay": 2, "openingDays": 1, "openMin": 0,
+                                        "lengthMin": 7200, "runs": 3, "lastRunMin": 5760})"));
 }
 
 TEST(ToolShow, JsonHoldsTheLibraryNumbersAndTheLocalView) {
@@ -454,6 +493,38 @@ TEST(ToolCheck, SkipsCommentsAndWarnsOfTextsNotInCanonicalForm) {
     const ToolRun clean = RunTool({"check", "--strict"}, input);
     EXPECT_EQ(clean.status, 0);
     EXPECT_EQ(clean.out, "<stdin>: 1 schedule line, all read\n");
+}
+
+TEST(ToolCheck, WarnsOfAnIntervalLongerThanItsSpan) {
+    ToolInput input;
+    input.stdinText =
+        "Every 168 hour(s), Mon - Fri, all day\n"
+        "  Every 5 hour(s), Mon, 08:00 - 09:00\n"
+        "Every 48 hour(s), Mon - Fri, all day\n"
+        "Every 1 hour(s), Mon, 08:00 - 09:00\n";
+    const ToolRun run = RunTool({"check"}, input);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out,
+              "<stdin>:1:1: warning: the interval of 10080 minutes is longer than its span of "
+              "7200 minutes, so it runs once a span, at its opening\n"
+              "  Every 168 hour(s), Mon - Fri, all day\n"
+              "  ^~~~~~~~~~~~~~~~~\n"
+              "<stdin>:2:1: warning: not in canonical form: the library writes it as "
+              "\"Every 5 hour(s), Mon, 08:00 - 09:00\"\n"
+              "    Every 5 hour(s), Mon, 08:00 - 09:00\n"
+              "  ^\n"
+              "<stdin>:2:3: warning: the interval of 300 minutes is longer than its span of 60 "
+              "minutes, so it runs once a span, at its opening\n"
+              "    Every 5 hour(s), Mon, 08:00 - 09:00\n"
+              "    ^~~~~~~~~~~~~~~\n"
+              "<stdin>: 4 schedule lines, all read, 1 not in canonical form, 2 with an "
+              "interval longer than its span\n");
+    const ToolRun strict = RunTool({"check", "--strict", "--json"}, input);
+    EXPECT_EQ(strict.status, kBadInput);
+    EXPECT_THAT(strict.out, HasSubstr("\"check\":\"long-interval\",\"column\":1,"));
+    EXPECT_THAT(strict.out, HasSubstr("\"severity\":\"warning\""));
+    input.stdinText = "Every 48 hour(s), Mon - Fri, all day\n";
+    EXPECT_EQ(RunTool({"check", "--strict"}, input).status, 0);
 }
 
 TEST(ToolCheck, JsonPrintsOneObjectPerFinding) {

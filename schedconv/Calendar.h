@@ -1,0 +1,91 @@
+// The calendar every part of the library reckons with: units of time, days since 1970-01-01
+// as proleptic Gregorian dates and back, week days, and a span of wall time as instants of a
+// zone. Pure arithmetic, no C-library conversion; usable by hosts.
+//
+// Example:
+//   using namespace schedconv::calendar;
+//   CivilFromDays(19723);           // {2024, 1, 1}
+//   DaysFromCivil(2024, 1, 1);      // 19723
+//   WeekDayOfDay(19723);            // 1 (Monday; 0 = Sunday, the C library's numbering)
+//   DayOf(-1);                      // -1 (1969-12-31)
+#ifndef SCHEDCONV_CALENDAR_H
+#define SCHEDCONV_CALENDAR_H
+
+#include <cstdint>
+
+namespace schedconv::calendar {
+
+constexpr std::int64_t kSecondsPerMinute = 60;
+constexpr std::int64_t kSecondsPerHour = 3600;
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr int kMinutesPerHour = 60;
+constexpr int kHoursPerDay = 24;
+constexpr int kMinutesPerDay = 1440;
+constexpr int kDaysPerWeek = 7;
+constexpr int kMinutesPerWeek = 10080;
+
+// Division rounded towards minus infinity, and its remainder (of the divisor's sign), for
+// times before the epoch as after it. The divisor is positive.
+constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+constexpr std::int64_t FloorMod(std::int64_t a, std::int64_t b) {
+    return a - FloorDiv(a, b) * b;
+}
+
+// The day (days since 1970-01-01) that a count of seconds of the same scale falls on.
+constexpr std::int64_t DayOf(std::int64_t seconds) {
+    return FloorDiv(seconds, kSecondsPerDay);
+}
+
+// The week day of a day: 0 = Sunday to 6 = Saturday. 1970-01-01 was a Thursday.
+constexpr int WeekDayOfDay(std::int64_t day) {
+    return static_cast<int>(FloorMod(day + 4, kDaysPerWeek));
+}
+
+struct CivilDate {
+    std::int64_t year;
+    int month;  // 1 to 12
+    int day;    // 1 to 31
+};
+
+// The date of a day, by the 400-year cycle of the Gregorian calendar (years before 1 count
+// down through 0, -1, ...).
+constexpr CivilDate CivilFromDays(std::int64_t days) {
+    const std::int64_t z = days + 719468;  // days since 0000-03-01
+    const std::int64_t era = FloorDiv(z, 146097);
+    const std::int64_t dayOfEra = z - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shifted = (5 * dayOfYear + 2) / 153;  // months since March
+    const int day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+    const int month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+// The day of a date; the inverse of CivilFromDays for valid dates.
+constexpr std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
+    const std::int64_t y = month <= 2 ? year - 1 : year;
+    const std::int64_t era = FloorDiv(y, 400);
+    const std::int64_t yearOfEra = y - era * 400;
+    const std::int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// The span of wall time that opens `openSeconds` after the midnight of `day` and lasts
+// `lengthSeconds` of the clock, as instants of the zone (see a zone's FromWall: a wall time
+// the clock skips is reached when the skipped time ends, one it shows twice at the first).
+// False where the zone cannot convert.
+template <class Zone>
+bool SpanInstants(Zone& zone, std::int64_t day, std::int64_t openSeconds,
+                  std::int64_t lengthSeconds, std::int64_t& open, std::int64_t& close) {
+    const std::int64_t opening = day * kSecondsPerDay + openSeconds;
+    return zone.FromWall(opening, open) && zone.FromWall(opening + lengthSeconds, close);
+}
+
+}  // namespace schedconv::calendar
+
+#endif  // SCHEDCONV_CALENDAR_H
