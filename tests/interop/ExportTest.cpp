@@ -135,6 +135,16 @@ TEST(ExportTest, AtTheEndsOfTimeTheRulesAreNotExact) {
     }
 }
 
+// Each format's rules from before Berlin's autumn change are exact or not, as expected.
+void ExpectExactnessBeforeAutumn(const char* text, bool exact) {
+    const CSchedConv schedule(text);
+    for (const scRuleFormat format : {scCronRules, scSystemdRules, scRRuleRules}) {
+        CSchedConvRules rules;
+        ASSERT_TRUE(ExportSchedConv(schedule, format, kBeforeAutumn, rules)) << text;
+        EXPECT_EQ(rules.m_Exact, exact) << text << " " << format << rules.m_Note;
+    }
+}
+
 TEST(ExportTest, WholeDaysOfEverySpellingMeetTheChangesOfTheirDays) {
     const ZoneScope zone("Europe/Berlin");
     // A whole day opens at midnight whatever its start, so Sun 08:00 - 08:00 holds the
@@ -150,12 +160,7 @@ TEST(ExportTest, WholeDaysOfEverySpellingMeetTheChangesOfTheirDays) {
         {"Every 30 minute(s), Sun, 24:00 - 00:00", true},
     };
     for (const auto& c : cases) {
-        const CSchedConv schedule(c.text);
-        for (const scRuleFormat format : {scCronRules, scSystemdRules, scRRuleRules}) {
-            CSchedConvRules rules;
-            ASSERT_TRUE(ExportSchedConv(schedule, format, kBeforeAutumn, rules)) << c.text;
-            EXPECT_EQ(rules.m_Exact, c.exact) << c.text << " " << format << rules.m_Note;
-        }
+        ExpectExactnessBeforeAutumn(c.text, c.exact);
     }
 }
 
@@ -179,12 +184,7 @@ TEST(ExportTest, WholeDaySpansMeetTheChangesInsideThem) {
         {"Every 100 minute(s), Fri - Mon, all day", false},
     };
     for (const auto& c : cases) {
-        const CSchedConv schedule(c.text);
-        for (const scRuleFormat format : {scCronRules, scSystemdRules, scRRuleRules}) {
-            CSchedConvRules rules;
-            ASSERT_TRUE(ExportSchedConv(schedule, format, kBeforeAutumn, rules)) << c.text;
-            EXPECT_EQ(rules.m_Exact, c.exact) << c.text << " " << format << rules.m_Note;
-        }
+        ExpectExactnessBeforeAutumn(c.text, c.exact);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/NamedZone.h"
+#include "support/ZoneScope.h"
 
 namespace {
 
@@ -128,32 +129,6 @@ TEST(ZoneName, TheListHasTheDatabasesZonesAndLinksInOrder) {
     EXPECT_GT(names.size(), 400U);
     EXPECT_FALSE(std::binary_search(names.begin(), names.end(), "localtime"));
 }
-
-// Sets TZ while it lives, for the C library's readings.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone) {
-        const char* old = std::getenv("TZ");
-        m_Had = old != nullptr;
-        m_Old = m_Had ? old : "";
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ZoneScope(const ZoneScope&) = delete;
-    ZoneScope& operator=(const ZoneScope&) = delete;
-    ~ZoneScope() {
-        if (m_Had) {
-            setenv("TZ", m_Old.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    bool m_Had;
-    std::string m_Old;
-};
 
 // The C library's offset of the zone at each minute of a span.
 std::vector<std::int64_t> CLibraryOffsets(const char* zone, std::int64_t first,
