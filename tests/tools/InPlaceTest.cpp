@@ -33,22 +33,6 @@ constexpr int kOutputLost = 4;
 const char kUnformatted[] = "Every 90 minute(s),Sat - Sun,00:00 - 24:00\n# kept\n";
 const char kFormatted[] = "Every 1:30 hour(s), Sat - Sun, all day\n# kept\n";
 
-std::string ReadBack(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A fresh folder of the test's own, with the given mode.
 std::string Folder(const std::string& name, mode_t mode = 0755) {
     const std::string folder = WriteScratchFile(name, "") + "-folder";

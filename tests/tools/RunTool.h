@@ -36,4 +36,8 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& inpu
 // A file in the test's scratch folder holding `content`; returns its path.
 std::string WriteScratchFile(const std::string& name, const std::string& content);
 
+// A file's whole content, and a folder's entries in byte order.
+std::string ReadBack(const std::string& path);
+std::vector<std::string> FolderEntries(const std::string& folder);
+
 #endif  // SCHEDCONV_TESTS_TOOLS_RUNTOOL_H

@@ -616,22 +616,6 @@ TEST(ToolFormat, WritesCanonicalTextsAndKeepsTheRest) {
     EXPECT_EQ(again.out, kFormatted);
 }
 
-std::string ReadBack(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(ToolFormat, InPlaceRewritesTheFileWithItsPermissions) {
     const std::string folder = WriteScratchFile("in-place", "") + "-folder";
     std::filesystem::create_directory(folder);
