@@ -1,6 +1,7 @@
 // Fuzz target: cron lines or systemd calendar events, one a line, imported as one set, in
-// local time or at a fixed offset. A schedule imported is valid, its text reads back as the
-// same record, and over a week it runs exactly at the rules' minutes.
+// local time, at a fixed offset or in a zone the rules name. A schedule imported is valid, its
+// text reads back as the same record, and over a week it runs exactly at the rules' minutes
+// (in a named zone, of its wall clock).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +37,37 @@ std::vector<std::string> Lines(const std::string& text) {
         }
     }
     return lines;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The rule without the zone it names, as the readers of one rule take it: a cron rule without
+// its CRON_TZ= assignment (empty for the assignment alone), a systemd event without its zone.
+std::string WithoutZone(const std::string& rule, scRuleFormat format, const std::string& zone) {
+    std::size_t begin = 0;
+    while (begin < rule.size() && IsBlank(rule[begin])) {
+        ++begin;
+    }
+    std::size_t end = rule.size();
+    while (end > begin && IsBlank(rule[end - 1])) {
+        --end;
+    }
+    std::string text = rule.substr(begin, end - begin);
+    if (format == scCronRules && text.rfind("CRON_TZ=", 0) == 0) {
+        std::size_t at = text.find_first_of(" \t");
+        while (at != std::string::npos && at < text.size() && IsBlank(text[at])) {
+            ++at;
+        }
+        return at == std::string::npos ? std::string() : text.substr(at);
+    }
+    if (format == scSystemdRules && text.size() > zone.size() &&
+        text.compare(text.size() - zone.size(), zone.size(), zone) == 0 &&
+        IsBlank(text[text.size() - zone.size() - 1])) {
+        text.resize(text.size() - zone.size() - 1);
+    }
+    return text;
 }
 
 int WeekMinuteOf(std::time_t instant) {
@@ -77,12 +109,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(back.GetEndMin(false) == schedule.GetEndMin(false));
     FUZZ_CHECK(back.IsGMT_Time() == schedule.IsGMT_Time());
     FUZZ_CHECK(back.GetGMT_Min() == schedule.GetGMT_Min());
+    const char* zoneName = schedule.GetTimeZone();
+    const char* backZone = back.GetTimeZone();
+    FUZZ_CHECK((zoneName == nullptr) == (backZone == nullptr));
+    FUZZ_CHECK(zoneName == nullptr || std::string(zoneName) == backZone);
+    const std::string zone = zoneName != nullptr ? zoneName : "";
+    // A named zone's wall clock is UTC's here, with the zone taken off.
+    CSchedConv wallSchedule = schedule;
+    if (!zone.empty()) {
+        wallSchedule.SetTimeZone(nullptr);
+    }
 
     // The rules' minutes, each rule read alone: in the schedule's wall clock, or in UTC for
     // events that end in UTC.
     si::WeekRuns wall;
     si::WeekRuns utc;
-    for (const std::string& rule : rules) {
+    for (const std::string& given : rules) {
+        const std::string rule = zone.empty() ? given : WithoutZone(given, format, zone);
+        if (!zone.empty() && rule.empty()) {
+            continue;
+        }
         si::RuleFault fault;
         bool inUtc = false;
         si::WeekRuns own;
@@ -96,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::time_t run = 0;
     si::WeekRuns runs;
     int count = 0;
-    while (schedule.GetNextRun(after, run) && run < kSunday + kWeek) {
+    while (wallSchedule.GetNextRun(after, run) && run < kSunday + kWeek) {
         FUZZ_CHECK(run % 60 == 0);
         const int minute = WeekMinuteOf(run);
         FUZZ_CHECK(wall.Has(WeekMinuteOf(run + east)) || utc.Has(minute));
