@@ -1,8 +1,8 @@
 // Fuzz target: any record (invalid ones included) exported in each format at any instant of
-// time_t, in the machine's zone given by a fuzz-chosen TZ: a zone of the database or a POSIX
-// rule. Export refuses exactly the invalid records; cron and systemd rules marked exact, read
-// back, run at the schedule's runs of the week after the instant wherever the local clock
-// keeps one offset over that week.
+// time_t, in the machine's zone given by a fuzz-chosen TZ (a zone of the database or a POSIX
+// rule), or in a named zone of the record's own. Export refuses exactly the invalid records;
+// cron and systemd rules marked exact, read back, run at the schedule's runs of the week after
+// the instant wherever the clock they run in keeps one offset over that week.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -87,10 +87,31 @@ int WeekMinuteOf(std::time_t wall) {
     return static_cast<int>(minutes < 0 ? minutes + si::kMinutesPerWeek : minutes);
 }
 
+// The rule as the readers of one rule take it: without the zone a named-zone export names
+// (empty for cron's CRON_TZ= line, which names it alone).
+std::string WithoutZone(const std::string& rule, const char* zone) {
+    if (zone == nullptr) {
+        return rule;
+    }
+    if (rule.rfind("CRON_TZ=", 0) == 0) {
+        return std::string();
+    }
+    const std::string suffix = std::string(" ") + zone;
+    if (rule.size() > suffix.size() &&
+        rule.compare(rule.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        return rule.substr(0, rule.size() - suffix.size());
+    }
+    return rule;
+}
+
 void CheckExactRules(const CSchedConv& schedule, scRuleFormat format, const CSchedConvRules& rules,
                      std::time_t from) {
     si::WeekRuns ruled;
-    for (const std::string& rule : rules.m_Rules) {
+    for (const std::string& named : rules.m_Rules) {
+        const std::string rule = WithoutZone(named, schedule.GetTimeZone());
+        if (rule.empty()) {
+            continue;
+        }
         si::RuleFault fault;
         bool inUtc = false;
         FUZZ_CHECK(format == scCronRules ? si::ReadCronRule(rule, ruled, fault)
@@ -134,13 +155,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto formatByte = in.Take<std::uint8_t>();
     const auto zoneKind = in.Take<std::uint8_t>();
     const auto zoneNames = in.Take<std::uint8_t>();
-    const std::string tz = ZoneOf(zoneKind, zoneNames, in.Text(kMaxRule));
+    // A record in a named zone has TZ name the same zone, so that the C library reads the
+    // offsets its rules run in.
+    const bool named = (gmtFlag & 2U) != 0;
+    const std::string tz =
+        named ? kZoneNames[zoneKind % 8] : ZoneOf(zoneKind, zoneNames, in.Text(kMaxRule));
     FUZZ_CHECK(setenv("TZ", tz.c_str(), 1) == 0);
     tzset();
 
-    const CSchedConv schedule(freq, static_cast<scWeekDay>(startDay),
-                              static_cast<scWeekDay>(endDay), startMin, endMin, (gmtFlag & 1U) != 0,
-                              gmtMin, 0);
+    CSchedConv schedule(freq, static_cast<scWeekDay>(startDay), static_cast<scWeekDay>(endDay),
+                        startMin, endMin, (gmtFlag & 1U) != 0, gmtMin, 0);
+    if (named) {
+        schedule.SetTimeZone(tz.c_str());
+    }
     // Mostly the three formats, now and then one that is none.
     const auto format =
         static_cast<scRuleFormat>(formatByte % 4 == 0 ? formatByte : formatByte % 4);

@@ -1,5 +1,6 @@
-// Fuzz target: any record, at any instant, at a fixed offset or in one of several local zones
-// (clock changes by an hour, by half an hour, a skipped day, a zone of quarter hours). The
+// Fuzz target: any record, at any instant, at a fixed offset, in one of several local zones
+// (clock changes by an hour, by half an hour, a skipped day, a zone of quarter hours) or in a
+// named zone of the database. The
 // three run operations agree with each other: the next run after t is active and is the
 // previous run before it plus one, no run lies between t and it; the same backwards; an open
 // window has a run at or before the instant. These hold whatever the runs' rules are.
@@ -42,10 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto t = static_cast<std::time_t>(in.Take<std::int64_t>());
 
     const bool gmtTime = (zone & 0x80U) != 0;
-    FUZZ_CHECK(setenv("TZ", kZones[zone % (sizeof kZones / sizeof kZones[0])], 1) == 0);
+    const std::size_t zoneIndex = zone % (sizeof kZones / sizeof kZones[0]);
+    FUZZ_CHECK(setenv("TZ", kZones[zoneIndex], 1) == 0);
     // Small values, mostly in range: the record is mostly valid.
-    const CSchedConv s(freq, static_cast<scWeekDay>(startDay % 9),
-                       static_cast<scWeekDay>(endDay % 9), startMin, endMin, gmtTime, gmtMin, 0);
+    CSchedConv s(freq, static_cast<scWeekDay>(startDay % 9), static_cast<scWeekDay>(endDay % 9),
+                 startMin, endMin, gmtTime, gmtMin, 0);
+    // Now and then in a named zone of the database, whatever TZ says.
+    if ((zone & 0x40U) != 0 && zoneIndex >= 1 && zoneIndex <= 4) {
+        s.SetTimeZone(kZones[(zoneIndex % 4) + 1]);
+    }
 
     std::time_t next = 0;
     std::time_t prev = 0;

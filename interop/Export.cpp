@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <schedconv/Calendar.h>
@@ -68,9 +69,19 @@ void DescribeDifference(const interop::ClockDifference& d, const char* zone, std
 // Names the zone the rules are written in, each format its own way.
 void NameZone(scRuleFormat format, const char* zone, std::vector<std::string>& rules) {
     switch (format) {
-        case scCronRules:
-            rules.insert(rules.begin(), std::string("CRON_TZ=") + zone);
+        case scCronRules: {
+            // Built anew with the zone's line first rather than by an insert at the front:
+            // the fuzzing runtime brings its own unchecked copy of that insert, which the
+            // sanitized vector checks then report as an overflow.
+            std::vector<std::string> named;
+            named.reserve(rules.size() + 1);
+            named.push_back(std::string("CRON_TZ=") + zone);
+            for (std::string& rule : rules) {
+                named.push_back(std::move(rule));
+            }
+            rules = std::move(named);
             break;
+        }
         case scSystemdRules:
             for (std::string& rule : rules) {
                 rule += ' ';
