@@ -3,8 +3,9 @@
 
 Builds the bench preset (unless --no-build), runs schedconv_bench once with five repetitions
 of each benchmark, interleaved at random, and replaces the text between the README's marker
-comments "performance-table" and "hostile-table" with tables of the medians. Ratios are taken
-within that one run. The libical peer must be built (libical-dev and pkg-config installed).
+comments "performance-table", "hostile-table" and "runs-table" with tables of the medians.
+Ratios are taken within that one run. The libical peer must be built (libical-dev and
+pkg-config installed).
 
 Usage: bench/readme-figures.py [--no-build] [--json FILE] [--readme FILE]
   --json FILE  read the figures from a run saved before (schedconv_bench --benchmark_out=FILE
@@ -26,7 +27,9 @@ COMMAND = "python3 bench/readme-figures.py"
 # The benchmarks the tables show; the run leaves out the rest of the suite.
 FILTER = ("^BM_(SetString|SetStringRefused|SetStringRefusedReported|GetStringFresh|"
           "GetStringWithCapacity|TextConstructor|GetSchedule|Copy|Assign|FloorScan|FloorRender|"
-          "LibicalParse|LibicalFormat|Export|ParseHostile)(/|$)")
+          "LibicalParse|LibicalFormat|Export|ParseHostile|NextRun|NextRun100|PrevRun|IsActive|"
+          "NextRunInASpan|NextRunNamedZone|SetStringNamedZone|GetStringNamedZone|FirstZoneLoad)"
+          "(/|$)")
 
 UNITS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -53,9 +56,10 @@ def medians(path):
         data = json.load(f)
     figures = {}
     for b in data["benchmarks"]:
-        if b.get("aggregate_name") == "median":
+        # A benchmark of one repetition (the first zone loads) has no aggregates: its one run.
+        if b.get("aggregate_name") == "median" or b.get("repetitions") == 1:
             b["real_time"] *= UNITS[b.get("time_unit", "ns")]
-            figures[b["run_name"]] = b
+            figures[b["run_name"].split("/iterations:")[0]] = b
     return figures
 
 
@@ -73,6 +77,12 @@ def ratio(value):
 def allocs(b):
     value = b.get("allocs/op", 0.0)
     return f"{value:.0f}" if abs(value - round(value)) < 0.01 else f"{value:.2f}"
+
+
+def operation_table(rows):
+    lines = ["| operation | benchmark | ns/op | allocs/op | ratio |", "|---|---|---:|---:|---|"]
+    lines += [("| " + " | ".join(row) + " |").replace("|  |", "| |") for row in rows]
+    return lines
 
 
 def main_table(m):
@@ -135,9 +145,7 @@ def main_table(m):
         ("copy / assignment", "`BM_Copy`, `BM_Assign`",
          f"{ns(t('BM_Copy'))} / {ns(t('BM_Assign'))}", a("BM_Copy"), ""),
     ]
-    lines = ["| operation | benchmark | ns/op | allocs/op | ratio |", "|---|---|---:|---:|---|"]
-    lines += [("| " + " | ".join(row) + " |").replace("|  |", "| |") for row in rows]
-    return lines
+    return operation_table(rows)
 
 
 def hostile_table(m):
@@ -158,6 +166,71 @@ def hostile_table(m):
         lines.append(f"| {label} | {giga(small)} | {giga(mid)} | {giga(large)} | "
                      f"{mid / large:.1f} x |")
     return lines
+
+
+def runs_table(m):
+    def b(name):
+        if name not in m:
+            sys.exit(f"{name} is missing from the run")
+        return m[name]
+
+    def t(name):
+        return b(name)["real_time"]
+
+    def a(names):
+        figures = [allocs(b(n)) for n in names]
+        return figures[0] if len(set(figures)) == 1 else " / ".join(figures)
+
+    def times(names):
+        return " / ".join(ns(t(n)) for n in names)
+
+    def against(names, bases, what):
+        return " / ".join(f"{t(n) / t(base):.1f}" for n, base in zip(names, bases)) + f" x {what}"
+
+    def pair(family, zone):
+        return [f"{family}/{zone}/0", f"{family}/{zone}/1"]
+
+    def label(family, zone):
+        return f"`{family}/{zone}/0`, `/{zone}/1`"
+
+    rows = []
+    for family, what in (("BM_NextRun", "next run"), ("BM_PrevRun", "previous run"),
+                         ("BM_IsActive", "is a window open"),
+                         ("BM_NextRun100", "100 successive next runs")):
+        fixed, local = pair(family, 1), pair(family, 0)
+        if family == "BM_NextRun100":
+            single = pair("BM_NextRun", 1)
+            base = " / ".join(f"{t(n) / (100 * t(s)):.1f}" for n, s in zip(fixed, single))
+            base += " x 100 single next runs"
+        else:
+            base = "1"
+        rows.append((f"{what}, fixed offset", label(family, 1), times(fixed), a(fixed), base))
+        rows.append((f"{what}, local zone", label(family, 0), times(local), a(local),
+                     against(local, fixed, "the fixed offset")))
+    for zone, what in ((1, "fixed offset"), (0, "local zone")):
+        names = [f"BM_NextRunInASpan/{zone}/{where}" for where in range(4)]
+        spread = max(t(n) for n in names) / min(t(n) for n in names)
+        rows.append((f"next run in a five-day span, {what}", f"`BM_NextRunInASpan/{zone}/*`",
+                     times(names), a(names), f"slowest {spread:.2f} x the fastest"))
+    offset, named = pair("BM_NextRunNamedZone", 0), pair("BM_NextRunNamedZone", 1)
+    rows.append(("next run at GMT+01:00", label("BM_NextRunNamedZone", 0), times(offset),
+                 a(offset), "1"))
+    rows.append(("next run in Europe/Berlin", label("BM_NextRunNamedZone", 1), times(named),
+                 a(named), against(named, offset, "GMT+01:00 (target: at most 2)")))
+    for family, what, target in (("BM_SetStringNamedZone", "read", " (target: at most 1.5)"),
+                                 ("BM_GetStringNamedZone", "write", "")):
+        names = [f"{family}/europe_berlin", f"{family}/gmt_offset"]
+        rows.append((f"{what} the text with Europe/Berlin (loaded) / with GMT+01:00",
+                     f"`{family}/*`", times(names), a(names),
+                     f"{t(names[0]) / t(names[1]):.2f} x with the offset{target}"))
+    load = b("BM_FirstZoneLoad")
+    per_load = load["us/load"] * 1e3
+    rows.append(("first load of a zone (mean over the database's "
+                 f"{load['zones']:,.0f} zones and links)", "`BM_FirstZoneLoad` (`us/load`)",
+                 ns(per_load), "",
+                 f"{ns(load['us/load'])} µs, {per_load / t(named[0]):,.0f} x a next run in "
+                 "Europe/Berlin"))
+    return operation_table(rows)
 
 
 def replace_between(text, marker, lines):
@@ -190,6 +263,7 @@ def main():
         text = f.read()
     text = replace_between(text, "performance-table", main_table(figures))
     text = replace_between(text, "hostile-table", hostile_table(figures))
+    text = replace_between(text, "runs-table", runs_table(figures))
     with open(args.readme, "w", encoding="utf-8") as f:
         f.write(text)
     print(f"{args.readme}: performance tables written")
