@@ -42,6 +42,7 @@ expected="./usr/bin/schedconv
 ./usr/include/schedconv/Calendar.h
 ./usr/include/schedconv/Interop.h
 ./usr/include/schedconv/Refusal.h
+./usr/include/schedconv/Rules.h
 ./usr/include/schedconv/SchedConv.h
 ./usr/include/schedconv/Spans.h
 ./usr/include/schedconv/Version.h

@@ -10,6 +10,7 @@ set(SCHEDCONV_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/SchedConv" CACHE S
 install(FILES "${PROJECT_SOURCE_DIR}/schedconv/SchedConv.h"
               "${PROJECT_SOURCE_DIR}/schedconv/Refusal.h"
               "${PROJECT_SOURCE_DIR}/schedconv/Calendar.h"
+              "${PROJECT_SOURCE_DIR}/schedconv/Rules.h"
               "${PROJECT_SOURCE_DIR}/schedconv/Spans.h"
               "${PROJECT_SOURCE_DIR}/interop/Interop.h"
               "${PROJECT_BINARY_DIR}/include/schedconv/Version.h"

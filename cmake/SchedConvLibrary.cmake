@@ -85,6 +85,7 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/schedconv/Refusal.cpp"
     "${source_dir}/schedconv/Runs.cpp"
     "${source_dir}/schedconv/Spans.cpp"
+    "${source_dir}/schedconv/LocalInstant.cpp"
     "${source_dir}/schedconv/TextPattern.cpp"
     "${source_dir}/diag/Assertion.cpp"
     "${source_dir}/platform/TimeZone.cpp"

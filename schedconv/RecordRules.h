@@ -1,5 +1,6 @@
 // The rules that decide what a stored record means as a whole: shared by rendering and by
-// everything else that must agree with what the text shows.
+// everything else that must agree with what the text shows. The ranges and the whole week and
+// day are public (<schedconv/Rules.h>), in the same namespace.
 #ifndef SCHEDCONV_SCHEDCONV_RECORDRULES_H
 #define SCHEDCONV_SCHEDCONV_RECORDRULES_H
 
@@ -7,17 +8,10 @@
 #include <cstdint>
 
 #include <schedconv/Calendar.h>
+#include <schedconv/Rules.h>
 
 namespace schedconv::rules {
 
-constexpr int kMinFreq = 1;
-constexpr int kMaxFreq = 10080;  // one week of minutes
-constexpr int kMinDay = 1;
-constexpr int kMaxDay = 7;
-constexpr int kMinMinute = 0;
-constexpr int kMaxMinute = 1440;  // 24:00
-constexpr int kMinGMT = -720;     // GMT-12:00
-constexpr int kMaxGMT = 780;      // GMT+13:00
 using calendar::kDaysPerWeek;
 using calendar::kMinutesPerDay;
 using calendar::kMinutesPerHour;
@@ -29,19 +23,6 @@ constexpr bool IsValidRecord(int freq, int startDay, int endDay, int startMin, i
            endDay >= kMinDay && endDay <= kMaxDay && startMin >= kMinMinute &&
            startMin <= kMaxMinute && endMin >= kMinMinute && endMin <= kMaxMinute &&
            (!gmtTime || (gmtMin >= kMinGMT && gmtMin <= kMaxGMT));
-}
-
-// The start day follows the end day directly: the range covers the week. Days in range only.
-constexpr bool IsWholeWeek(int startDay, int endDay) {
-    return endDay % kDaysPerWeek + 1 == startDay;
-}
-
-// The start follows the end directly, or equals it (24:00 counting as 00:00): the window
-// covers the day. Minutes in range only.
-constexpr bool IsWholeDay(int startMin, int endMin) {
-    const int end = endMin < kMinutesPerDay ? endMin : endMin - kMinutesPerDay;
-    const int next = end + 1 < kMinutesPerDay ? end + 1 : 0;
-    return next == startMin || end == startMin;
 }
 
 // How many days a range of valid days covers, first to last, wrapping past Saturday: 1 to 7.

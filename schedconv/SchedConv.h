@@ -239,4 +239,11 @@ protected:
     int m_LocalBias;
 };
 
+// The instant at which this machine's clock (its local zone, TZ honoured) shows `wall`, in
+// seconds since 1970-01-01 00:00 of that clock (days as in <schedconv/Calendar.h>): a time the
+// clock shows twice at its first occurrence, one it skips when the skipped time ends, as the
+// runs take them. False, `instant` untouched, beyond 2^50 s from the epoch or where the C
+// library cannot convert.
+SCHEDCONV_API bool GetSchedConvLocalInstant(std::int64_t wall, std::time_t& instant);
+
 #endif  // SCHEDCONV_SCHEDCONV_H

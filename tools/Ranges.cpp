@@ -1,21 +1,23 @@
 #include "Ranges.h"
 
+#include <schedconv/Rules.h>
+
 #include "Words.h"
 
 namespace schedconv::tool {
 
 namespace {
 
-// The ranges that SchedConv.h states for each field, to say which values are at fault;
-// whether a record is valid is always the library's answer.
-constexpr int kMinFreq = 1;
-constexpr int kMaxFreq = 10080;
-constexpr int kMinDay = 1;
-constexpr int kMaxDay = 7;
-constexpr int kMinMinute = 0;
-constexpr int kMaxMinute = 1440;
-constexpr int kMinGMT = -720;
-constexpr int kMaxGMT = 780;
+// The library's ranges for each field, to say which values are at fault; whether a record is
+// valid is always the library's answer.
+using rules::kMaxDay;
+using rules::kMaxFreq;
+using rules::kMaxGMT;
+using rules::kMaxMinute;
+using rules::kMinDay;
+using rules::kMinFreq;
+using rules::kMinGMT;
+using rules::kMinMinute;
 
 void Add(std::string& out, const std::string& problem) {
     if (!out.empty()) {
@@ -26,15 +28,17 @@ void Add(std::string& out, const std::string& problem) {
 
 void CheckDay(std::string& out, const char* which, int day) {
     if (day < kMinDay || day > kMaxDay) {
-        Add(out, std::string("the ") + which + " day is " + std::to_string(day) +
-                     ", expected 1 (Sunday) to 7 (Saturday)");
+        Add(out, std::string("the ") + which + " day is " + std::to_string(day) + ", expected " +
+                     std::to_string(kMinDay) + " (" + DayName(kMinDay) + ") to " +
+                     std::to_string(kMaxDay) + " (" + DayName(kMaxDay) + ")");
     }
 }
 
 void CheckMinute(std::string& out, const char* which, int minute) {
     if (minute < kMinMinute || minute > kMaxMinute) {
         Add(out, std::string("the window ") + which + " at " + ClockTime(minute) + " (minute " +
-                     std::to_string(minute) + "), expected 00:00 to 24:00");
+                     std::to_string(minute) + "), expected " + ClockTime(kMinMinute) + " to " +
+                     ClockTime(kMaxMinute));
     }
 }
 
@@ -44,8 +48,8 @@ std::string DescribeRangeProblems(const CSchedConv& record) {
     std::string out;
     const int freq = record.GetFreq();
     if (freq < kMinFreq || freq > kMaxFreq) {
-        Add(out,
-            "the interval is " + std::to_string(freq) + " minutes, expected 1 to 10080 (one week)");
+        Add(out, "the interval is " + std::to_string(freq) + " minutes, expected " +
+                     std::to_string(kMinFreq) + " to " + std::to_string(kMaxFreq) + " (one week)");
     }
     CheckDay(out, "first", record.GetStartDay(false));
     CheckDay(out, "last", record.GetEndDay(false));
@@ -54,7 +58,7 @@ std::string DescribeRangeProblems(const CSchedConv& record) {
     const int gmt = record.GetGMT_Min();
     if (record.IsGMT_Time() && (gmt < kMinGMT || gmt > kMaxGMT)) {
         Add(out, "the GMT offset is " + SignedClock(gmt) + " (" + std::to_string(gmt) +
-                     " minutes), expected -12:00 to +13:00");
+                     " minutes), expected " + SignedClock(kMinGMT) + " to " + SignedClock(kMaxGMT));
     }
     if (out.empty() && !record.IsValid()) {
         out = "the schedule is not valid";

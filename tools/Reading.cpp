@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <schedconv/Calendar.h>
+
 #include "Ranges.h"
 #include "ZoneNames.h"
 
@@ -31,8 +33,7 @@ TextProblem RefusalProblem(const std::string& text, const CSchedConvParseResult&
             std::string_view(text).substr(refusal.m_Offset, refusal.m_Length);
         const std::vector<std::string> closest = ClosestZoneNames(name);
         for (std::size_t i = 0; i < closest.size(); ++i) {
-            problem.message +=
-                i == 0 ? "; did you mean " : i + 1 == closest.size() ? " or " : ", ";
+            problem.message += i == 0 ? "; did you mean " : i + 1 == closest.size() ? " or " : ", ";
             problem.message += closest[i];
         }
         if (!closest.empty()) {
@@ -71,7 +72,8 @@ std::optional<TextProblem> ReadSchedule(const std::string& text, CSchedConv& rec
 }
 
 std::string SampleScheduleText() {
-    const CSchedConv sample(5, scMonday, scFriday, 8 * 60, 17 * 60, true, 120, 0);
+    const CSchedConv sample(5, scMonday, scFriday, 8 * calendar::kMinutesPerHour,
+                            17 * calendar::kMinutesPerHour, true, 120, 0);
     std::string text;
     sample.GetString(text);
     return text;

@@ -1,5 +1,8 @@
 #include "ScheduleView.h"
 
+#include <schedconv/Calendar.h>
+#include <schedconv/Rules.h>
+
 #include "TimeText.h"
 #include "Words.h"
 
@@ -7,15 +10,11 @@ namespace schedconv::tool {
 
 namespace {
 
-// The range covers the week: its first day follows its last.
-bool IsWholeWeek(int startDay, int endDay) {
-    return endDay % 7 + 1 == startDay;
-}
-
-// The window covers the day: its start follows its end or equals it, 24:00 counting as 00:00.
-bool IsWholeDay(int startMin, int endMin) {
-    return (endMin + 1) % 1440 == startMin || endMin % 1440 == startMin;
-}
+using calendar::kDaysPerWeek;
+using calendar::kMinutesPerDay;
+using calendar::kMinutesPerHour;
+using rules::IsWholeDay;
+using rules::IsWholeWeek;
 
 std::string Plural(long long count, const char* unit) {
     return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
@@ -23,12 +22,12 @@ std::string Plural(long long count, const char* unit) {
 
 std::string DescribeInterval(int freq) {
     std::string text = "every " + Plural(freq, "minute");
-    if (freq >= 60) {
-        if (freq % 60 == 0) {
-            text += " (" + Plural(freq / 60, "hour") + ")";
+    if (freq >= kMinutesPerHour) {
+        if (freq % kMinutesPerHour == 0) {
+            text += " (" + Plural(freq / kMinutesPerHour, "hour") + ")";
         } else {
-            const int minutes = freq % 60;
-            text += " (" + std::to_string(freq / 60) + (minutes < 10 ? ":0" : ":") +
+            const int minutes = freq % kMinutesPerHour;
+            text += " (" + std::to_string(freq / kMinutesPerHour) + (minutes < 10 ? ":0" : ":") +
                     std::to_string(minutes) + " hours)";
         }
     }
@@ -61,18 +60,19 @@ std::string DescribeWindow(const DaysAndWindow& window) {
 // "at 16:00" (or "at 01:45 the next day"), or for a span of several days "on Friday at 23:56":
 // a time `minutes` after the opening day's midnight.
 std::string SpanTime(const CSchedConvSpans& spans, int minutes, bool named) {
-    const std::string clock = ClockTime(minutes % 1440);
+    const std::string clock = ClockTime(minutes % kMinutesPerDay);
     if (!named) {
-        return "at " + clock + (minutes >= 1440 ? " the next day" : "");
+        return "at " + clock + (minutes >= kMinutesPerDay ? " the next day" : "");
     }
-    return "on " + DayName((spans.m_FirstDay - 1 + minutes / 1440) % 7 + 1) + " at " + clock;
+    return "on " + DayName((spans.m_FirstDay - 1 + minutes / kMinutesPerDay) % kDaysPerWeek + 1) +
+           " at " + clock;
 }
 
 // "9 runs a span, the first at 08:00, the last at 16:00".
 std::string DescribeSpanRuns(const ScheduleView& view) {
     const CSchedConvSpans& spans = view.spans;
     // Spans of whole days name the days; a span within a day or a night the times alone.
-    const bool named = spans.m_LengthMin > 1440;
+    const bool named = spans.m_LengthMin > kMinutesPerDay;
     std::string text = Plural(spans.m_Runs, "run") + " a span, the first " +
                        SpanTime(spans, spans.m_OpenMin, named);
     if (spans.m_Runs > 1) {

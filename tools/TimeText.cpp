@@ -7,6 +7,9 @@
 #include <system_error>
 #include <utility>
 
+#include <schedconv/Calendar.h>
+#include <schedconv/SchedConv.h>
+
 #include "Diagnostics.h"
 #include "Options.h"
 #include "Words.h"
@@ -15,7 +18,11 @@ namespace schedconv::tool {
 
 namespace {
 
-constexpr long long kSecondsPerDay = 86400;
+using calendar::DaysFromCivil;
+using calendar::kMinutesPerHour;
+using calendar::kSecondsPerDay;
+using calendar::kSecondsPerHour;
+using calendar::kSecondsPerMinute;
 
 [[noreturn]] void Malformed(const char* option, std::string_view value) {
     throw UsageError("option " + std::string(option) + " cannot take " + QuotedPart(value) +
@@ -23,20 +30,10 @@ constexpr long long kSecondsPerDay = 86400;
                      "2026-12-22T08:00 (local time), 2026-12-22 08:00Z or 2026-12-22T08:00+01:00");
 }
 
-// Days since 1970-01-01 of a date in the proleptic Gregorian calendar.
-long long DaysFromCivil(long long year, int month, int day) {
-    year -= month <= 2 ? 1 : 0;
-    const long long era = (year >= 0 ? year : year - 399) / 400;
-    const long long yearOfEra = year - era * 400;
-    const long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
+// The day exists in its month: the date reads back as itself.
+bool IsDate(int year, int month, int day) {
+    const calendar::CivilDate date = calendar::CivilFromDays(DaysFromCivil(year, month, day));
+    return date.year == year && date.month == month && date.day == day;
 }
 
 // Exactly `count` decimal digits at `at`; moves past them.
@@ -86,7 +83,7 @@ bool ReadEpoch(std::string_view digits, std::time_t& at) {
 long long OffsetOf(const std::tm& fields, std::time_t at) {
     const long long wall =
         DaysFromCivil(fields.tm_year + 1900LL, fields.tm_mon + 1, fields.tm_mday) * kSecondsPerDay +
-        fields.tm_hour * 3600LL + fields.tm_min * 60LL + fields.tm_sec;
+        fields.tm_hour * kSecondsPerHour + fields.tm_min * kSecondsPerMinute + fields.tm_sec;
     return wall - static_cast<long long>(at);
 }
 
@@ -97,66 +94,6 @@ bool OffsetAt(std::time_t at, long long& offset) {
         return false;
     }
     offset = OffsetOf(fields, at);
-    return true;
-}
-
-// The instant at which the local clock shows `wall` (seconds of a day count as if in UTC).
-// A time that occurs twice gives its first occurrence; one skipped by a change of the clock
-// gives the first instant after the change, the end of the gap.
-bool LocalInstant(long long wall, std::time_t& at) {
-    // Every offset in force within a day or so of the time, hour by hour: a reading of the
-    // wall time lies wall - offset for one of them.
-    constexpr long long kSpan = 27LL * 3600;
-    long long offsets[2 * 27 + 1] = {};
-    int count = 0;
-    for (long long probe = wall - kSpan; probe <= wall + kSpan; probe += 3600) {
-        long long offset = 0;
-        if (!OffsetAt(static_cast<std::time_t>(probe), offset)) {
-            return false;
-        }
-        bool seen = false;
-        for (int i = 0; i < count; ++i) {
-            seen = seen || offsets[i] == offset;
-        }
-        if (!seen) {
-            offsets[count++] = offset;
-        }
-    }
-    bool found = false;
-    long long first = 0;
-    long long lowest = wall - offsets[0];
-    long long highest = lowest;
-    for (int i = 0; i < count; ++i) {
-        const long long candidate = wall - offsets[i];
-        lowest = candidate < lowest ? candidate : lowest;
-        highest = candidate > highest ? candidate : highest;
-        long long offset = 0;
-        if (OffsetAt(static_cast<std::time_t>(candidate), offset) && offset == offsets[i] &&
-            (!found || candidate < first)) {
-            found = true;
-            first = candidate;
-        }
-    }
-    if (!found) {
-        // In a gap: the clock jumps over the time somewhere between the readings at the two
-        // extreme offsets. The end of the gap is the first instant with the later offset.
-        long long before = 0;
-        if (!OffsetAt(static_cast<std::time_t>(lowest), before)) {
-            return false;
-        }
-        long long low = lowest;
-        long long high = highest;
-        while (high - low > 1) {
-            const long long middle = low + (high - low) / 2;
-            long long offset = 0;
-            if (!OffsetAt(static_cast<std::time_t>(middle), offset)) {
-                return false;
-            }
-            (offset == before ? low : high) = middle;
-        }
-        first = high;
-    }
-    at = static_cast<std::time_t>(first);
     return true;
 }
 
@@ -184,12 +121,13 @@ std::string Offset(long long seconds, bool colon) {
     const long long magnitude = seconds < 0 ? -seconds : seconds;
     char out[32];
     const char* separator = colon ? ":" : "";
-    if (magnitude % 60 != 0) {
-        std::snprintf(out, sizeof out, "%c%02lld%s%02lld%s%02lld", sign, magnitude / 3600,
-                      separator, magnitude / 60 % 60, separator, magnitude % 60);
+    const long long hours = magnitude / kSecondsPerHour;
+    const long long minutes = magnitude / kSecondsPerMinute % kMinutesPerHour;
+    if (magnitude % kSecondsPerMinute != 0) {
+        std::snprintf(out, sizeof out, "%c%02lld%s%02lld%s%02lld", sign, hours, separator, minutes,
+                      separator, magnitude % kSecondsPerMinute);
     } else {
-        std::snprintf(out, sizeof out, "%c%02lld%s%02lld", sign, magnitude / 3600, separator,
-                      magnitude / 60 % 60);
+        std::snprintf(out, sizeof out, "%c%02lld%s%02lld", sign, hours, separator, minutes);
     }
     return out;
 }
@@ -222,14 +160,14 @@ std::time_t ParseInstant(const char* option, std::string_view value) {
     if (ReadExpected(value, next, ':') && !ReadFixed(value, next, 2, second)) {
         Malformed(option, value);
     }
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+    if (month < 1 || month > 12 || day < 1 || !IsDate(year, month, day) || hour > 23 ||
         minute > 59 || second > 59) {
         Malformed(option, value);
     }
-    const long long wall =
-        DaysFromCivil(year, month, day) * kSecondsPerDay + hour * 3600LL + minute * 60LL + second;
+    const long long wall = DaysFromCivil(year, month, day) * kSecondsPerDay +
+                           hour * kSecondsPerHour + minute * kSecondsPerMinute + second;
     if (next == value.size()) {
-        if (!LocalInstant(wall, at)) {
+        if (!GetSchedConvLocalInstant(wall, at)) {
             Malformed(option, value);
         }
         return at;
@@ -244,7 +182,8 @@ std::time_t ParseInstant(const char* option, std::string_view value) {
             next != value.size() || offsetHours > 23 || offsetMinutes > 59) {
             Malformed(option, value);
         }
-        offset = (offsetHours * 60LL + offsetMinutes) * 60 * (sign == '-' ? -1 : 1);
+        offset = (offsetHours * kMinutesPerHour + offsetMinutes) * kSecondsPerMinute *
+                 (sign == '-' ? -1 : 1);
     }
     return static_cast<std::time_t>(wall - offset);
 }
@@ -286,7 +225,7 @@ std::optional<int> LocalBiasAt(std::time_t at) {
         return std::nullopt;
     }
     // Whole minutes west of UTC; an offset with seconds is rounded toward UTC.
-    return static_cast<int>(-offset / 60);
+    return static_cast<int>(-offset / kSecondsPerMinute);
 }
 
 std::string Duration(long long seconds) {
@@ -296,7 +235,10 @@ std::string Duration(long long seconds) {
     const struct {
         long long size;
         const char* unit;
-    } kUnits[] = {{kSecondsPerDay, "day"}, {3600, "hour"}, {60, "minute"}, {1, "second"}};
+    } kUnits[] = {{kSecondsPerDay, "day"},
+                  {kSecondsPerHour, "hour"},
+                  {kSecondsPerMinute, "minute"},
+                  {1, "second"}};
     std::string text;
     int shown = 0;
     for (const auto& unit : kUnits) {

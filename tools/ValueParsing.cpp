@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include <schedconv/Calendar.h>
+#include <schedconv/Rules.h>
 #include <schedconv/SchedConv.h>
 
 #include "Diagnostics.h"
@@ -56,7 +58,7 @@ bool ReadClock(std::string_view text, int& minute) {
         minutes > 59) {
         return false;
     }
-    const long long value = static_cast<long long>(hours) * 60 + minutes;
+    const long long value = static_cast<long long>(hours) * calendar::kMinutesPerHour + minutes;
     minute = value > INT_MAX ? INT_MAX : static_cast<int>(value);
     return true;
 }
@@ -106,8 +108,8 @@ void ParseWindow(std::string_view value, int& startMin, int& endMin) {
     static constexpr const char* kForms = "HH:MM-HH:MM, such as 08:00-17:00, or all-day";
     const std::string_view text = Trimmed(value);
     if (text == "all-day") {
-        startMin = 0;
-        endMin = 24 * 60;
+        startMin = rules::kMinMinute;
+        endMin = rules::kMaxMinute;
         return;
     }
     const std::size_t dash = text.find('-');

@@ -2,9 +2,16 @@
 
 #include <cstdio>
 
+#include <schedconv/Calendar.h>
+#include <schedconv/Rules.h>
+
 namespace schedconv::tool {
 
 namespace {
+
+using calendar::kMinutesPerHour;
+using rules::kMaxDay;
+using rules::kMinDay;
 
 constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                      "Thursday", "Friday", "Saturday"};
@@ -28,22 +35,22 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string DayName(int day) {
-    if (day >= 1 && day <= 7) {
-        return kDayNames[day - 1];
+    if (day >= kMinDay && day <= kMaxDay) {
+        return kDayNames[day - kMinDay];
     }
     return "day " + std::to_string(day);
 }
 
 std::string_view ShortDayName(int day) {
-    if (day >= 1 && day <= 7) {
-        return std::string_view(kDayNames[day - 1], 3);
+    if (day >= kMinDay && day <= kMaxDay) {
+        return std::string_view(kDayNames[day - kMinDay], 3);
     }
     return {};
 }
 
 int DayFromName(std::string_view name) {
-    for (int day = 1; day <= 7; ++day) {
-        if (EqualIgnoringCase(name, kDayNames[day - 1]) ||
+    for (int day = kMinDay; day <= kMaxDay; ++day) {
+        if (EqualIgnoringCase(name, kDayNames[day - kMinDay]) ||
             EqualIgnoringCase(name, ShortDayName(day))) {
             return day;
         }
@@ -56,8 +63,8 @@ std::string ClockTime(int minute) {
     const long long value = minute;
     const long long magnitude = value < 0 ? -value : value;
     char text[32];
-    std::snprintf(text, sizeof text, "%s%02lld:%02lld", value < 0 ? "-" : "", magnitude / 60,
-                  magnitude % 60);
+    std::snprintf(text, sizeof text, "%s%02lld:%02lld", value < 0 ? "-" : "",
+                  magnitude / kMinutesPerHour, magnitude % kMinutesPerHour);
     return text;
 }
 
@@ -65,8 +72,8 @@ std::string SignedClock(long long minutes) {
     const long long value = minutes;
     const long long magnitude = value < 0 ? -value : value;
     char text[32];
-    std::snprintf(text, sizeof text, "%c%02lld:%02lld", value < 0 ? '-' : '+', magnitude / 60,
-                  magnitude % 60);
+    std::snprintf(text, sizeof text, "%c%02lld:%02lld", value < 0 ? '-' : '+',
+                  magnitude / kMinutesPerHour, magnitude % kMinutesPerHour);
     return text;
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <schedconv/Rules.h>
 #include <schedconv/SchedConv.h>
 
 namespace {
@@ -49,6 +50,9 @@ TEST(Render, DayForms) {
     for (const auto& c : cases) {
         EXPECT_EQ(Render(5, c.start, c.end, 0, 1440, false, 0),
                   std::string("Every 5 minute(s), ") + c.field + ", all day");
+        // The public rule says what the text shows.
+        EXPECT_EQ(schedconv::rules::IsWholeWeek(c.start, c.end), std::string(c.field) == "all week")
+            << c.field;
     }
     EXPECT_EQ(Render(5, 0, 3, 0, 1440, false, 0), kInvalid);
     EXPECT_EQ(Render(5, 3, 8, 0, 1440, false, 0), kInvalid);
@@ -68,9 +72,26 @@ TEST(Render, WindowForms) {
     for (const auto& c : cases) {
         EXPECT_EQ(Render(5, 2, 2, c.start, c.end, false, 0),
                   std::string("Every 5 minute(s), Mon, ") + c.field);
+        EXPECT_EQ(schedconv::rules::IsWholeDay(c.start, c.end), std::string(c.field) == "all day")
+            << c.field;
     }
     EXPECT_EQ(Render(5, 2, 2, 0, 1441, false, 0), kInvalid);
     EXPECT_EQ(Render(5, 2, 2, -1, 60, false, 0), kInvalid);
+}
+
+// The ranges hosts compile against are those SchedConv.h states.
+TEST(Render, TheRangesOfThePublicRules) {
+    namespace rules = schedconv::rules;
+    const struct {
+        int bound, expected;
+    } cases[] = {
+        {rules::kMinFreq, 1},   {rules::kMaxFreq, 10080}, {rules::kMinDay, 1},
+        {rules::kMaxDay, 7},    {rules::kMinMinute, 0},   {rules::kMaxMinute, 1440},
+        {rules::kMinGMT, -720}, {rules::kMaxGMT, 780},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.bound, c.expected);
+    }
 }
 
 TEST(Render, GMTForms) {

@@ -583,6 +583,37 @@ TEST_F(BerlinRuns, AWholeWeekSpanStepsByElapsedTimeThroughTheChange) {
                                         Utc(2024, 3, 31, 22, 7)}));
 }
 
+TEST_F(BerlinRuns, AWallTimeOfTheMachineIsTheInstantTheRunsTakeIt) {
+    // A wall time counts the clock's seconds since 1970-01-01 00:00 as if it were UTC.
+    struct Case {
+        std::time_t wall, instant;
+    };
+    for (const Case& c : {
+             Case{Utc(2024, 7, 1, 12, 0), Utc(2024, 7, 1, 10, 0)},      // CEST
+             Case{Utc(2024, 3, 31, 1, 59), Utc(2024, 3, 31, 0, 59)},    // CET, before the gap
+             Case{Utc(2024, 3, 31, 2, 30), Utc(2024, 3, 31, 1, 0)},     // skipped: its end
+             Case{Utc(2024, 3, 31, 3, 0), Utc(2024, 3, 31, 1, 0)},      // the first after it
+             Case{Utc(2024, 10, 27, 2, 30), Utc(2024, 10, 27, 0, 30)},  // twice: the first
+             Case{Utc(2024, 10, 27, 3, 0), Utc(2024, 10, 27, 2, 0)},    // CET again
+         }) {
+        std::time_t instant = 0;
+        ASSERT_TRUE(GetSchedConvLocalInstant(c.wall, instant)) << c.wall;
+        EXPECT_EQ(instant, c.instant) << c.wall;
+    }
+    {
+        // TZ is read at each call.
+        const ZoneScope utc("UTC0");
+        std::time_t instant = 0;
+        ASSERT_TRUE(GetSchedConvLocalInstant(Utc(2024, 7, 1, 12, 0), instant));
+        EXPECT_EQ(instant, Utc(2024, 7, 1, 12, 0));
+    }
+    // Beyond the runs' reach: refused, the output untouched.
+    std::time_t untouched = 17;
+    EXPECT_FALSE(GetSchedConvLocalInstant(std::int64_t{1} << 51, untouched));
+    EXPECT_FALSE(GetSchedConvLocalInstant(std::numeric_limits<std::int64_t>::min(), untouched));
+    EXPECT_EQ(untouched, 17);
+}
+
 TEST(LordHoweRuns, AWindowOpeningInTheSkippedHalfHourOpensWhenItEnds) {
     ExpectZoneFile("Australia/Lord_Howe");
     const ZoneScope zone("Australia/Lord_Howe");
