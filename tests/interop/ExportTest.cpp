@@ -205,8 +205,6 @@ TEST(ExportTest, TheEndsOfTimeGiveADefinedAnswer) {
     }
 }
 
-#endif  // !_WIN32
-
 // A schedule in a named zone is written in its wall time, as a machine-zone schedule is under
 // TZ naming that zone, with the zone named in each format's own way, and is exact or not as
 // that one is (but cron's, below); the machine's TZ does not matter.
@@ -275,5 +273,7 @@ TEST(ExportTest, ANamedZoneIsWrittenAsThatZonesLocalTimeWithItsName) {
         }
     }
 }
+
+#endif  // !_WIN32
 
 }  // namespace
