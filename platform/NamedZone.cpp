@@ -14,6 +14,8 @@
 #include <string_view>
 #include <utility>
 
+#include <schedconv/Calendar.h>
+
 #include "platform/LocalZone.h"
 #include "platform/NamedZone.h"
 #include "platform/ZoneDirectory.h"
@@ -33,8 +35,9 @@ constexpr std::int64_t kReach = kOffsetReach;
 // The table's index holds, for each 2^22 s (some 48 days), the changes before it.
 constexpr std::int64_t kBucketSeconds = std::int64_t{1} << 22;
 
+// Rounded down, for every instant: the extremes of the 64-bit range included.
 std::int64_t BucketOf(std::int64_t instant) {
-    return (instant >= 0 ? instant : instant - (kBucketSeconds - 1)) / kBucketSeconds;
+    return calendar::FloorDiv(instant, kBucketSeconds);
 }
 
 const cctz::civil_second kWallEpoch(1970, 1, 1, 0, 0, 0);

@@ -274,6 +274,23 @@ TEST(ExportTest, ANamedZoneIsWrittenAsThatZonesLocalTimeWithItsName) {
     }
 }
 
+// A named zone is read at every instant a host may pass: at the ends of time_t the rules come
+// with an answer on their exactness, never an overflow.
+TEST(ExportTest, ANamedZoneAtTheEndsOfTimeGivesADefinedAnswer) {
+    const CSchedConv schedule("Every 15 minute(s), Mon - Fri, 08:00 - 17:00, Europe/Berlin");
+    ASSERT_TRUE(schedule.IsValid());
+    constexpr std::time_t kMax = std::numeric_limits<std::time_t>::max();
+    constexpr std::time_t kMin = std::numeric_limits<std::time_t>::min();
+    for (const std::time_t from : {kMin, kMin + 1, kMin + 2 * 86400, kMax - 28 * 31556952, kMax}) {
+        for (const scRuleFormat format : {scCronRules, scSystemdRules, scRRuleRules}) {
+            CSchedConvRules rules;
+            ASSERT_TRUE(ExportSchedConv(schedule, format, from, rules)) << from;
+            EXPECT_FALSE(rules.m_Rules.empty()) << from;
+            EXPECT_EQ(rules.m_Exact, rules.m_Note.empty()) << from << " " << format;
+        }
+    }
+}
+
 #endif  // !_WIN32
 
 }  // namespace
