@@ -24,6 +24,7 @@ namespace si = schedconv::interop;
 
 constexpr std::time_t kHour = 3600;
 constexpr std::time_t kLimit = std::time_t{1} << 50;
+constexpr std::time_t kCLibraryReach = std::time_t{1} << 41;  // some 70,000 years
 constexpr std::time_t kWeek = 7 * 86400;
 constexpr std::size_t kMaxRule = 96;
 
@@ -120,6 +121,12 @@ void CheckExactRules(const CSchedConv& schedule, scRuleFormat format, const CSch
     }
     // Runs are given within the supported range only.
     if (from < -kLimit || from > kLimit - 2 * kWeek) {
+        return;
+    }
+    // A named zone's offsets come from the zone library, those that the check reads from the C
+    // library, which is right only within some hundred thousand years of now (beyond about the
+    // year ten million it keeps summer time for ever).
+    if (schedule.GetTimeZone() != nullptr && (from < -kCLibraryReach || from > kCLibraryReach)) {
         return;
     }
     std::time_t east = 0;  // rules in UTC are in its frame
