@@ -32,6 +32,14 @@ constexpr std::int64_t kTableEnd = 7258118400;
 constexpr std::size_t kMaxZones = 4096;
 // A wall time is shown within this many seconds of the instant of the same count.
 constexpr std::int64_t kReach = kOffsetReach;
+// Instants and wall times farther from the epoch get no answer, so that no sum with an offset
+// or the reach can overflow; the runs stop far short of it (2^50 s).
+constexpr std::int64_t kAnswered = std::int64_t{1} << 60;
+
+bool Answered(std::int64_t seconds) {
+    return seconds >= -kAnswered && seconds <= kAnswered;
+}
+
 // The table's index holds, for each 2^22 s (some 48 days), the changes before it.
 constexpr std::int64_t kBucketSeconds = std::int64_t{1} << 22;
 
@@ -159,6 +167,9 @@ const char* NamedZone::Name() const {
 }
 
 bool NamedZone::OffsetAt(std::int64_t instant, std::int64_t& eastSeconds) const {
+    if (!Answered(instant)) {
+        return false;
+    }
     if (!Tabled(instant)) {
         eastSeconds = CctzOffsetAt(m_Zone, instant);
         return true;
@@ -169,13 +180,17 @@ bool NamedZone::OffsetAt(std::int64_t instant, std::int64_t& eastSeconds) const 
 
 bool NamedZone::ToWall(std::int64_t instant, std::int64_t& wall) const {
     std::int64_t east = 0;
-    OffsetAt(instant, east);
+    if (!OffsetAt(instant, east)) {
+        return false;
+    }
     wall = instant + east;
     return true;
 }
 
 bool NamedZone::HighestWallUpTo(std::int64_t instant, std::int64_t& wall) const {
-    ToWall(instant, wall);
+    if (!ToWall(instant, wall)) {
+        return false;
+    }
     if (Tabled(instant)) {
         wall = std::max(wall, m_HighestBefore[ChangesUpTo(instant)]);
         return true;
@@ -196,6 +211,9 @@ bool NamedZone::HighestWallUpTo(std::int64_t instant, std::int64_t& wall) const 
 }
 
 bool NamedZone::FromWall(std::int64_t wall, std::int64_t& instant) const {
+    if (!Answered(wall)) {
+        return false;
+    }
     if (!Tabled(wall + kReach)) {
         const cctz::time_zone::civil_lookup found = m_Zone.lookup(CivilOf(wall));
         instant = InstantOf(found.kind == cctz::time_zone::civil_lookup::SKIPPED ? found.trans
@@ -214,6 +232,9 @@ bool NamedZone::FromWall(std::int64_t wall, std::int64_t& instant) const {
 }
 
 bool NamedZone::NextChange(std::int64_t after, std::int64_t& change) const {
+    if (!Answered(after)) {
+        return false;
+    }
     if (Tabled(after)) {
         const std::size_t next = ChangesUpTo(after);
         if (next < m_Changes.size()) {
@@ -260,11 +281,11 @@ bool NamedZone::NextChange(std::int64_t after, std::int64_t until, std::int64_t&
 }
 
 bool NamedZone::LookUpWall(std::int64_t wall, WallLookup& found) const {
-    const WallKind kind = KindOf(wall);
     std::int64_t first = 0;
     if (!FromWall(wall, first)) {
         return false;
     }
+    const WallKind kind = KindOf(wall);
     if (kind == WallKind::kUnique) {
         found = {kind, first, first, first};
         return true;

@@ -32,11 +32,15 @@ bool IsGMTText(std::string_view name, std::string_view gmt) {
     return !gmt.empty() && name.substr(0, gmt.size()) == gmt;
 }
 
-// The zone's offset east of UTC at the instant, in minutes, rounded down as a minute count.
-int ZoneMinutesAt(const NamedZone& zone, std::time_t at) {
+// The zone's offset east of UTC at the instant, in minutes, rounded down as a minute count;
+// false where the zone gives no answer (farther from the epoch than any run).
+bool ZoneMinutesAt(const NamedZone& zone, std::time_t at, int& minutes) {
     std::int64_t east = 0;
-    zone.OffsetAt(at, east);
-    return static_cast<int>(schedconv::FloorDiv(east, std::int64_t{60}));
+    if (!zone.OffsetAt(at, east)) {
+        return false;
+    }
+    minutes = static_cast<int>(schedconv::FloorDiv(east, std::int64_t{60}));
+    return true;
 }
 
 // Local day and minute from a day and minute of a zone at `zoneMin` minutes east of GMT, seen
@@ -176,11 +180,7 @@ bool CSchedConv::IsNamedZone() const {
 
 bool CSchedConv::GetTimeZoneOffset(std::time_t at, int& eastMinutes) const {
     const NamedZone* zone = NamedZoneOf(m_TimeZone);
-    if (zone == nullptr) {
-        return false;
-    }
-    eastMinutes = ZoneMinutesAt(*zone, at);
-    return true;
+    return zone != nullptr && ZoneMinutesAt(*zone, at, eastMinutes);
 }
 
 bool CSchedConv::GetNextTimeZoneChange(std::time_t after, std::time_t& change) const {
@@ -245,11 +245,7 @@ bool ScheduleZoneMinutes(bool gmtTime, int gmtMin, std::uint16_t timeZone, std::
         return true;
     }
     const NamedZone* zone = NamedZoneOf(timeZone);
-    if (zone == nullptr) {
-        return false;
-    }
-    zoneMin = ZoneMinutesAt(*zone, at);
-    return true;
+    return zone != nullptr && ZoneMinutesAt(*zone, at, zoneMin);
 }
 
 }  // namespace
@@ -306,6 +302,9 @@ bool CSchedConv::GetLocalSchedule(std::time_t at, int& frequency, scWeekDay& sta
                                   scWeekDay& endDay, int& startMin, int& endMin) const {
     int zoneMin = 0;
     if (!ScheduleZoneMinutes(m_GMT_Time, m_GMT_Min, m_TimeZone, at, zoneMin)) {
+        if (NamedZoneOf(m_TimeZone) != nullptr) {
+            return false;  // the named zone gives no offset then
+        }
         GetSchedule(frequency, startDay, endDay, startMin, endMin, false);
         return true;
     }

@@ -157,7 +157,7 @@ public:
     // schedule zone's offset then (fixed or named) and the machine's own then (TZ honoured, not
     // the stored bias), translated as the getters with bLocalTime translate. A schedule in the
     // machine's zone gives its stored values. False, outputs untouched, when the machine's
-    // zone cannot say its offset at `at`.
+    // zone or the named zone cannot say its offset at `at`.
     bool GetLocalSchedule(std::time_t at, int& frequency, scWeekDay& startDay, scWeekDay& endDay,
                           int& startMin, int& endMin) const;
 
