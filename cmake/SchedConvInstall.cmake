@@ -7,21 +7,13 @@ include(CMakePackageConfigHelpers)
 set(SCHEDCONV_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/SchedConv" CACHE STRING
     "Where the CMake package files are installed, below the prefix")
 
-install(FILES "${PROJECT_SOURCE_DIR}/schedconv/SchedConv.h"
-              "${PROJECT_SOURCE_DIR}/schedconv/Refusal.h"
-              "${PROJECT_SOURCE_DIR}/schedconv/Calendar.h"
-              "${PROJECT_SOURCE_DIR}/schedconv/Rules.h"
-              "${PROJECT_SOURCE_DIR}/schedconv/Spans.h"
-              "${PROJECT_SOURCE_DIR}/interop/Interop.h"
-              "${PROJECT_BINARY_DIR}/include/schedconv/Version.h"
-        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/schedconv")
-install(FILES "${PROJECT_SOURCE_DIR}/quarnlog/QuarnLog.h"
-        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/quarnlog")
-
+# The headers are the libraries' header file sets, installed under include/ as hosts spell
+# them (<schedconv/SchedConv.h>, <quarnlog/QuarnLog.h>).
 install(TARGETS schedconv quarnlog EXPORT SchedConvTargets
         LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" NAMELINK_COMPONENT Development
         ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-        RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+        RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+        FILE_SET HEADERS DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 
 if(TARGET schedconv_tool)
   # The installed tool finds the installed libraries beside it, wherever the prefix is.

@@ -8,6 +8,44 @@ if(WIN32)
   enable_language(RC)
 endif()
 
+# The public headers of the schedule library, the one list of them. The library's header file
+# set is made of it; the install rules, the package checks, the .deb check, the include table
+# and the documentation's list read that set (schedconv_write_header_list), so none of them
+# names a header of its own. Version.h is generated from include/schedconv/Version.h.in.
+set(SCHEDCONV_PUBLIC_HEADERS
+  "${PROJECT_SOURCE_DIR}/include/schedconv/SchedConv.h"
+  "${PROJECT_SOURCE_DIR}/include/schedconv/Interop.h"
+  "${PROJECT_SOURCE_DIR}/include/schedconv/Refusal.h"
+  "${PROJECT_SOURCE_DIR}/include/schedconv/Spans.h"
+  "${PROJECT_SOURCE_DIR}/include/schedconv/Rules.h"
+  "${PROJECT_SOURCE_DIR}/include/schedconv/Calendar.h")
+
+# Writes the headers of the targets' header file sets to <file>, one a line, as hosts spell
+# them (schedconv/SchedConv.h), in byte order.
+function(schedconv_write_header_list file)
+  set(names)
+  foreach(target IN LISTS ARGN)
+    get_target_property(headers ${target} HEADER_SET)
+    get_target_property(bases ${target} HEADER_DIRS)
+    foreach(header IN LISTS headers)
+      set(name "")
+      foreach(base IN LISTS bases)
+        string(FIND "${header}" "${base}/" at)
+        if(at EQUAL 0)
+          file(RELATIVE_PATH name "${base}" "${header}")
+        endif()
+      endforeach()
+      if(name STREQUAL "")
+        message(FATAL_ERROR "${header} of ${target} lies in none of its header folders")
+      endif()
+      list(APPEND names "${name}")
+    endforeach()
+  endforeach()
+  list(SORT names)
+  list(JOIN names "\n" content)
+  file(CONFIGURE OUTPUT "${file}" CONTENT "${content}\n" @ONLY)
+endfunction()
+
 # The language level and symbol visibility the libraries are built with, set on each target so
 # that they hold whatever project the library is built in.
 function(schedconv_library_defaults target)
@@ -56,14 +94,11 @@ function(schedconv_add_library target catalogue)
       "${source_dir}/catalogue/Catalogue.cpp")
   endif()
 
-  # Public headers kept outside schedconv/, and the generated version header, are staged where
-  # hosts find them, beside SchedConv.h: #include <schedconv/Interop.h> works alike in the
-  # build and installed trees.
-  set(staged_include_dir "${PROJECT_BINARY_DIR}/include")
-  configure_file("${source_dir}/interop/Interop.h" "${staged_include_dir}/schedconv/Interop.h"
-                 COPYONLY)
-  configure_file("${source_dir}/schedconv/Version.h.in"
-                 "${staged_include_dir}/schedconv/Version.h" @ONLY)
+  # The version header is generated beside the public headers of include/, in a tree of the
+  # build's own: #include <schedconv/Version.h> works alike in the build and installed trees.
+  set(generated_include_dir "${PROJECT_BINARY_DIR}/include")
+  configure_file("${source_dir}/include/schedconv/Version.h.in"
+                 "${generated_include_dir}/schedconv/Version.h" @ONLY)
 
   add_library(${target}_objects OBJECT
     "${source_dir}/interop/Export.cpp"
@@ -93,9 +128,11 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/platform/ZoneMemo.cpp"
     "${source_dir}/platform/NamedZone.cpp"
     ${platform_sources})
+  # The objects are the library's inside: its own files see every folder of the source tree.
   target_include_directories(${target}_objects PUBLIC
     "$<BUILD_INTERFACE:${source_dir}>"
-    "$<BUILD_INTERFACE:${staged_include_dir}>")
+    "$<BUILD_INTERFACE:${source_dir}/include>"
+    "$<BUILD_INTERFACE:${generated_include_dir}>")
   target_compile_definitions(${target}_objects
     PUBLIC SCHEDCONV_BUILDING
     PRIVATE $<$<COMPILE_LANGUAGE:CXX>:SCHEDCONV_CATALOGUE_SOURCE="${catalogue_file}">)
@@ -112,10 +149,12 @@ function(schedconv_add_library target catalogue)
 
   add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
   add_library(SchedConv::${target} ALIAS ${target})
-  target_include_directories(${target} PUBLIC
-    "$<BUILD_INTERFACE:${source_dir}>"
-    "$<BUILD_INTERFACE:${staged_include_dir}>"
-    "$<INSTALL_INTERFACE:include>")
+  # A host of the library sees its public headers and nothing else, in the build tree as
+  # installed: the header set is the one list of them (install, package checks, the .deb).
+  target_sources(${target} PUBLIC FILE_SET HEADERS
+    BASE_DIRS "${source_dir}/include" "${generated_include_dir}"
+    FILES ${SCHEDCONV_PUBLIC_HEADERS} "${generated_include_dir}/schedconv/Version.h")
+  target_include_directories(${target} PUBLIC "$<INSTALL_INTERFACE:include>")
   target_link_libraries(${target} PUBLIC quarnlog PRIVATE schedconv_cctz)
   schedconv_library_defaults(${target})
   set_target_properties(${target} PROPERTIES

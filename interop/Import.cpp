@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include <schedconv/Interop.h>
+
 #include "interop/CronReader.h"
-#include "interop/Interop.h"
 #include "interop/ScheduleFit.h"
 #include "interop/SystemdReader.h"
 #include "interop/WeekRuns.h"
