@@ -36,16 +36,11 @@ for package in libc6 libstdc++6 libgcc-s1 libcctz2 tzdata; do
   grep -qxF "$package" <<<"$depends_names" || fail "Depends lacks $package: $depends"
 done
 
-# Every file, and nothing else, owned by root.
-expected="./usr/bin/schedconv
-./usr/include/quarnlog/QuarnLog.h
-./usr/include/schedconv/Calendar.h
-./usr/include/schedconv/Interop.h
-./usr/include/schedconv/Refusal.h
-./usr/include/schedconv/Rules.h
-./usr/include/schedconv/SchedConv.h
-./usr/include/schedconv/Spans.h
-./usr/include/schedconv/Version.h
+# Every file, and nothing else, owned by root; the headers are the build's list of them.
+[ -s build/default/public-headers.txt ] || fail "the build lists no public headers"
+expected="$(sort <<EOF
+./usr/bin/schedconv
+$(sed 's|^|./usr/include/|' build/default/public-headers.txt)
 ./usr/lib/cmake/SchedConv/SchedConvConfig.cmake
 ./usr/lib/cmake/SchedConv/SchedConvConfigVersion.cmake
 ./usr/lib/cmake/SchedConv/SchedConvTargets-release.cmake
@@ -58,7 +53,9 @@ expected="./usr/bin/schedconv
 ./usr/lib/libschedconv.so.${version}
 ./usr/lib/pkgconfig/schedconv.pc
 ./usr/share/bash-completion/completions/schedconv
-./usr/share/man/man1/schedconv.1"
+./usr/share/man/man1/schedconv.1
+EOF
+)"
 listing="$(dpkg-deb --contents "$deb")"
 files="$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | sort)"
 [ "$files" = "$expected" ] ||

@@ -1,7 +1,9 @@
 # Uses the installed package as a host does. Run with cmake -P and
 #   -DSTEP=install|cmake|pkgconfig  -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=...
 #   -DCXX_COMPILER=... -DCXX_FLAGS=... -DPKG_CONFIG=... -DVERSION=<project version>
-# install: installs the build tree into WORK_DIR/prefix, checks the installed files and the
+#   -DHEADER_LIST=<the build's list of public headers, one a line>
+# install: installs the build tree into WORK_DIR/prefix, checks the installed files (the
+# headers exactly those of the list, each compiled on its own), the
 # version the installed headers give, and runs the installed tool;
 # cmake: builds examples/ with find_package against it and runs it;
 # pkgconfig: builds examples/ as host.cpp with the README's pkg-config lines, as written there
@@ -28,12 +30,11 @@ endfunction()
 if(STEP STREQUAL "install")
   file(REMOVE_RECURSE "${WORK_DIR}")
   run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
-  foreach(file IN ITEMS include/schedconv/SchedConv.h include/schedconv/Interop.h
-                        include/schedconv/Refusal.h
-                        include/schedconv/Calendar.h include/schedconv/Rules.h
-                        include/schedconv/Spans.h
-                        include/schedconv/Version.h include/quarnlog/QuarnLog.h
-                        lib/libschedconv.so.1 lib/libquarnlog.so.1 bin/schedconv
+  file(STRINGS "${HEADER_LIST}" public_headers)
+  if(NOT public_headers)
+    message(FATAL_ERROR "no public headers listed in ${HEADER_LIST}")
+  endif()
+  foreach(file IN ITEMS lib/libschedconv.so.1 lib/libquarnlog.so.1 bin/schedconv
                         share/man/man1/schedconv.1
                         share/bash-completion/completions/schedconv
                         lib/pkgconfig/schedconv.pc lib/cmake/SchedConv/SchedConvConfig.cmake
@@ -42,12 +43,20 @@ if(STEP STREQUAL "install")
       message(FATAL_ERROR "not installed: ${file}")
     endif()
   endforeach()
-  # Only public headers are installed.
+  # The public headers are installed, and nothing else of the source tree.
   file(GLOB_RECURSE headers RELATIVE "${prefix}/include" "${prefix}/include/*")
-  if(NOT headers STREQUAL
-     "quarnlog/QuarnLog.h;schedconv/Calendar.h;schedconv/Interop.h;schedconv/Refusal.h;schedconv/Rules.h;schedconv/SchedConv.h;schedconv/Spans.h;schedconv/Version.h")
-    message(FATAL_ERROR "installed headers: ${headers}")
+  list(SORT headers)
+  if(NOT headers STREQUAL public_headers)
+    message(FATAL_ERROR "installed headers: ${headers}\nlisted: ${public_headers}")
   endif()
+  # Each header compiles on its own, in a host that includes nothing before it.
+  separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
+  foreach(header IN LISTS public_headers)
+    string(MAKE_C_IDENTIFIER "${header}" stem)
+    file(WRITE "${WORK_DIR}/alone/${stem}.cpp" "#include <${header}>\n")
+    run("${CXX_COMPILER}" -std=c++17 ${cxx_flags} -Wall -Wextra -Wpedantic -Werror
+        -fsyntax-only "-I${prefix}/include" "${WORK_DIR}/alone/${stem}.cpp")
+  endforeach()
   # SchedConv.h gives the version the package was built as.
   string(REPLACE "." ";" version_parts "${VERSION}")
   list(GET version_parts 0 major)
@@ -57,7 +66,6 @@ if(STEP STREQUAL "install")
 static_assert(SCHEDCONV_VERSION_MAJOR == ${major} && SCHEDCONV_VERSION_MINOR == ${minor} &&
               SCHEDCONV_VERSION_PATCH == ${patch}, \"installed headers of another version\");
 ")
-  separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
   run("${CXX_COMPILER}" -std=c++17 ${cxx_flags} -fsyntax-only "-I${prefix}/include"
       "${WORK_DIR}/version_check.cpp")
   # The installed completion script registers itself for the tool.
