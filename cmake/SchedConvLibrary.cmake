@@ -118,6 +118,7 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/schedconv/CataloguePatterns.cpp"
     "${source_dir}/schedconv/SchedConv.cpp"
     "${source_dir}/schedconv/Refusal.cpp"
+    "${source_dir}/schedconv/Rules.cpp"
     "${source_dir}/schedconv/Runs.cpp"
     "${source_dir}/schedconv/Spans.cpp"
     "${source_dir}/schedconv/LocalInstant.cpp"

@@ -1,6 +1,7 @@
 // The rules that decide what a stored record means as a whole: shared by rendering and by
-// everything else that must agree with what the text shows. The ranges and the whole week and
-// day are public (<schedconv/Rules.h>), in the same namespace.
+// everything else that must agree with what the text shows. The ranges are public
+// (<schedconv/Rules.h>), in the same namespace, and so are the whole week and day, as exported
+// functions made of the two rules here.
 #ifndef SCHEDCONV_SCHEDCONV_RECORDRULES_H
 #define SCHEDCONV_SCHEDCONV_RECORDRULES_H
 
@@ -15,6 +16,19 @@ namespace schedconv::rules {
 using calendar::kDaysPerWeek;
 using calendar::kMinutesPerDay;
 using calendar::kMinutesPerHour;
+
+// The start day follows the end day directly: the range covers the week. Days in range only.
+constexpr bool CoversWholeWeek(int startDay, int endDay) {
+    return endDay % kDaysPerWeek + 1 == startDay;
+}
+
+// The start follows the end directly, or equals it (24:00 counting as 00:00): the window
+// covers the day. Minutes in range only.
+constexpr bool CoversWholeDay(int startMin, int endMin) {
+    const int end = endMin < kMinutesPerDay ? endMin : endMin - kMinutesPerDay;
+    const int next = end + 1 < kMinutesPerDay ? end + 1 : 0;
+    return next == startMin || end == startMin;
+}
 
 // Complete and in range, with the setters' bounds; the offset counts only with the flag set.
 constexpr bool IsValidRecord(int freq, int startDay, int endDay, int startMin, int endMin,
@@ -55,9 +69,9 @@ struct SpanShape {
 constexpr int kMondayOfWeek = 1;  // the first day of "all week", 0 = Sunday
 constexpr SpanShape SpanShapeOf(int startDay, int endDay, int startMin, int endMin) {
     const int days = DaysInRange(startDay, endDay);
-    if (IsWholeDay(startMin, endMin)) {
+    if (CoversWholeDay(startMin, endMin)) {
         return {0, days * kMinutesPerDay,
-                IsWholeWeek(startDay, endDay) ? kMondayOfWeek : startDay - 1, 1};
+                CoversWholeWeek(startDay, endDay) ? kMondayOfWeek : startDay - 1, 1};
     }
     const int length = endMin - startMin;
     return {startMin,
@@ -79,5 +93,20 @@ constexpr int Saturate(std::int64_t value) {
 }
 
 }  // namespace schedconv::rules
+
+namespace schedconv::calendar {
+
+// The span of wall time that opens `openSeconds` after the midnight of `day` and lasts
+// `lengthSeconds` of the clock, as instants of the zone (see a zone's FromWall: a wall time
+// the clock skips is reached when the skipped time ends, one it shows twice at the first).
+// False where the zone cannot convert.
+template <class Zone>
+bool SpanInstants(Zone& zone, std::int64_t day, std::int64_t openSeconds,
+                  std::int64_t lengthSeconds, std::int64_t& open, std::int64_t& close) {
+    const std::int64_t opening = day * kSecondsPerDay + openSeconds;
+    return zone.FromWall(opening, open) && zone.FromWall(opening + lengthSeconds, close);
+}
+
+}  // namespace schedconv::calendar
 
 #endif  // SCHEDCONV_SCHEDCONV_RECORDRULES_H

@@ -25,7 +25,8 @@
 #define QUARNLOG_API __attribute__((visibility("default")))
 #endif
 
-// Severities: 0 debug, 1 info, 2 warning, 3 error.
+// Severities: 0 debug, 1 info, 2 warning, 3 error. Libraries call the installed object from
+// whichever thread reports, several at once: a host's object must be safe for that.
 class CQuarnLogIfs {
 public:
     // Records below this severity are dropped.
@@ -39,8 +40,8 @@ protected:
     ~CQuarnLogIfs() = default;
 };
 
-// All three may be called at any phase of the process: static initialisation and destruction,
-// and from thread_local destructors as a thread ends.
+// All three may be called from any thread, several at once, and at any phase of the process:
+// static initialisation and destruction, and from thread_local destructors as a thread ends.
 //
 // The process's log object, or nullptr when none is installed or too many acquisitions taken
 // across changes of the object are still open (16 on this thread, 64 objects in the process).

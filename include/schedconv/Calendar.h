@@ -1,6 +1,6 @@
 // The calendar every part of the library reckons with: units of time, days since 1970-01-01
-// as proleptic Gregorian dates and back, week days, and a span of wall time as instants of a
-// zone. Pure arithmetic, no C-library conversion; usable by hosts.
+// as proleptic Gregorian dates and back, and week days. Pure arithmetic, no C-library
+// conversion, no state: usable by hosts, from any thread.
 //
 // Example:
 //   using namespace schedconv::calendar;
@@ -73,17 +73,6 @@ constexpr std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
     const std::int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
     const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     return era * 146097 + dayOfEra - 719468;
-}
-
-// The span of wall time that opens `openSeconds` after the midnight of `day` and lasts
-// `lengthSeconds` of the clock, as instants of the zone (see a zone's FromWall: a wall time
-// the clock skips is reached when the skipped time ends, one it shows twice at the first).
-// False where the zone cannot convert.
-template <class Zone>
-bool SpanInstants(Zone& zone, std::int64_t day, std::int64_t openSeconds,
-                  std::int64_t lengthSeconds, std::int64_t& open, std::int64_t& close) {
-    const std::int64_t opening = day * kSecondsPerDay + openSeconds;
-    return zone.FromWall(opening, open) && zone.FromWall(opening + lengthSeconds, close);
 }
 
 }  // namespace schedconv::calendar

@@ -31,6 +31,9 @@ enum scRuleFormat : std::int32_t {
     scRRuleRules = 3     // an iCalendar (RFC 5545) rule set: DTSTART, RRULE, EXDATE, RDATE lines
 };
 
+// Threads: the results are plain values; export and import are safe on several threads at
+// once, each with results of its own (a schedule read by several, written by one).
+
 // A schedule exported: rules whose union of runs is the schedule's runs.
 struct CSchedConvRules {
     std::vector<std::string> m_Rules;  // one rule a string (one line, or one OnCalendar= value)

@@ -14,7 +14,8 @@
 #include <schedconv/SchedConv.h>
 
 // A sentence naming what the failed check expected and what it found, and the part of the
-// text it is about as a byte offset and length (length 0: a place between two bytes).
+// text it is about as a byte offset and length (length 0: a place between two bytes). A plain
+// value; DescribeSchedConvRefusal is safe on several threads at once.
 struct CSchedConvRefusal {
     std::string m_Message;
     std::size_t m_Offset = 0;

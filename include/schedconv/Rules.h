@@ -1,5 +1,7 @@
 // The ranges of a schedule record's fields, and when its days and window cover the whole week
-// or the whole day, as the library judges them; usable by hosts.
+// or the whole day, as the library judges them; usable by hosts. The judgements are the
+// library's own functions, so a host follows the library it runs with. Pure functions: safe
+// to call from any thread.
 //
 // Example:
 //   using namespace schedconv::rules;
@@ -9,7 +11,7 @@
 #ifndef SCHEDCONV_RULES_H
 #define SCHEDCONV_RULES_H
 
-#include <schedconv/Calendar.h>
+#include <schedconv/SchedConv.h>
 
 namespace schedconv::rules {
 
@@ -23,17 +25,11 @@ constexpr int kMinGMT = -720;     // GMT-12:00
 constexpr int kMaxGMT = 780;      // GMT+13:00
 
 // The start day follows the end day directly: the range covers the week. Days in range only.
-constexpr bool IsWholeWeek(int startDay, int endDay) {
-    return endDay % calendar::kDaysPerWeek + 1 == startDay;
-}
+SCHEDCONV_API bool IsWholeWeek(int startDay, int endDay);
 
 // The start follows the end directly, or equals it (24:00 counting as 00:00): the window
 // covers the day. Minutes in range only.
-constexpr bool IsWholeDay(int startMin, int endMin) {
-    const int end = endMin < calendar::kMinutesPerDay ? endMin : endMin - calendar::kMinutesPerDay;
-    const int next = end + 1 < calendar::kMinutesPerDay ? end + 1 : 0;
-    return next == startMin || end == startMin;
-}
+SCHEDCONV_API bool IsWholeDay(int startMin, int endMin);
 
 }  // namespace schedconv::rules
 

@@ -76,13 +76,16 @@ enum scParseCheck : std::int32_t {
 
 // Why SetString refused a text: the failed check and the refused part, as a byte offset and
 // length within the text as passed (the trimmed field, the day name, or for a missing
-// delimiter the end of the text with length 0). After success: scParseOK, 0, 0.
+// delimiter the end of the text with length 0). After success: scParseOK, 0, 0. A plain value.
 struct CSchedConvParseResult {
     scParseCheck m_Check = scParseOK;
     std::size_t m_Offset = 0;
     std::size_t m_Length = 0;
 };
 
+// Threads: a record is a plain value. Its const members may run on several threads at once;
+// while one thread changes a record (a setter, SetString, assignment) no other may use it.
+// Records on different threads need no lock: the named zones they share are read-only.
 class SCHEDCONV_API CSchedConv {
 public:
     // Every schedule field unset (-1; GMT offset scNoOffset, flag clear); bias from the system.
@@ -243,7 +246,7 @@ protected:
 // seconds since 1970-01-01 00:00 of that clock (days as in <schedconv/Calendar.h>): a time the
 // clock shows twice at its first occurrence, one it skips when the skipped time ends, as the
 // runs take them. False, `instant` untouched, beyond 2^50 s from the epoch or where the C
-// library cannot convert.
+// library cannot convert. Safe on any thread (it reads TZ, as the runs do).
 SCHEDCONV_API bool GetSchedConvLocalInstant(std::int64_t wall, std::time_t& instant);
 
 #endif  // SCHEDCONV_SCHEDCONV_H

@@ -18,6 +18,7 @@
 
 #include <schedconv/SchedConv.h>
 
+// A plain value; both functions below are safe on several threads at once.
 struct CSchedConvSpans {
     scWeekDay m_FirstDay = scSunday;  // the first week day on which a span opens
     int m_OpeningDays = 0;            // spans open on this many consecutive days from it, 1 to 7
