@@ -7,11 +7,13 @@ Where it says they are not, the runs agree up to the instant its note names and 
 Schedules in named zones (Europe/Berlin, America/New_York, Australia/Lord_Howe) are exported
 with TZ set to an unrelated zone, and their rules must name the zone.
 
-Usage: export_engines.py SCHEDCONV [--cases N]
+Usage: export_engines.py SCHEDCONV [--format cron|systemd|rrule] [--part PART] [--cases N]
 
-The named hard cases always run; N random schedules follow (300 unless given). The default
-build runs them all; the sanitizer and clang builds, whose tool is the same code compiled
-otherwise and runs slower, pass 40 (tests/interop/CMakeLists.txt).
+One format (its engine) alone with --format, else all three; one part of the cases alone with
+--part: "named" (the named hard cases), "random" (N random schedules, 300 unless given) or
+"zones" (schedules in named zones), else all. The default build runs every random case; the
+sanitizer and clang builds, whose tool is the same code compiled otherwise and runs slower,
+pass 40 (tests/interop/CMakeLists.txt), which runs each format and part as a test of its own.
 """
 import calendar
 import json
@@ -27,11 +29,25 @@ from croniter import croniter
 from dateutil import tz as dateutil_tz
 from dateutil.rrule import rrulestr
 
+
+
+def option(name, default, choices=None):
+    if name not in sys.argv:
+        return default
+    value = sys.argv[sys.argv.index(name) + 1]
+    if choices is not None and value not in choices:
+        sys.exit(f"{name} takes one of {', '.join(choices)}, not {value!r}")
+    return value
+
+
 TOOL = sys.argv[1]
-CASES = int(sys.argv[sys.argv.index("--cases") + 1]) if "--cases" in sys.argv else 300
+CASES = int(option("--cases", "300"))
 SPAN = 10 * 86400
 DAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
-FORMATS = ["cron", "systemd", "rrule"]
+ALL_FORMATS = ["cron", "systemd", "rrule"]
+FORMATS = [option("--format", None, ALL_FORMATS)] if "--format" in sys.argv else ALL_FORMATS
+PARTS = ["named", "random", "zones"]
+PART = option("--part", None, PARTS)
 
 # Clock changes of Europe/Berlin in the years sampled.
 CHANGES = [calendar.timegm(t) for t in [
@@ -318,24 +334,29 @@ def check_command_line():
 
 
 def main():
-    subprocess.run(["systemd-analyze", "--version"], check=True, capture_output=True)
-    check_command_line()
+    if "systemd" in FORMATS:
+        subprocess.run(["systemd-analyze", "--version"], check=True, capture_output=True)
+    if PART in (None, "named"):
+        check_command_line()
     rng = random.Random(14)
     count = 0
-    for name, text in NAMED:
-        for tz in (["UTC", "Europe/Berlin"] if "GMT" not in text else ["Europe/Berlin"]):
-            for start in (CHANGES[1] - 5 * 86400, CHANGES[2] - 2 * 3600):
-                check(name, text, tz, start)
-                count += 1
-    for i in range(CASES):
-        text, tz, start = random_case(rng)
-        check(f"random case {i}", text, tz, start)
-        count += 1
-    for zone, starts in NAMED_ZONES:
-        for name, text in NAMED_ZONE_TEXTS:
-            for start in starts:
-                check(f"{zone} {name}", f"{text}, {zone}", "Asia/Tokyo", start, zone)
-                count += 1
+    if PART in (None, "named"):
+        for name, text in NAMED:
+            for tz in (["UTC", "Europe/Berlin"] if "GMT" not in text else ["Europe/Berlin"]):
+                for start in (CHANGES[1] - 5 * 86400, CHANGES[2] - 2 * 3600):
+                    check(name, text, tz, start)
+                    count += 1
+    if PART in (None, "random"):
+        for i in range(CASES):
+            text, tz, start = random_case(rng)
+            check(f"random case {i}", text, tz, start)
+            count += 1
+    if PART in (None, "zones"):
+        for zone, starts in NAMED_ZONES:
+            for name, text in NAMED_ZONE_TEXTS:
+                for start in starts:
+                    check(f"{zone} {name}", f"{text}, {zone}", "Asia/Tokyo", start, zone)
+                    count += 1
     for failure in failures[:40]:
         print(failure)
     print(f"{count} schedules; exports claimed exact {claims['exact']}, inexact "

@@ -8,7 +8,9 @@ with a reason, malformed rules exit 2 with their position. A missing engine fail
 Rules in named zones (a CRON_TZ= line or prefix, a systemd zone name) are imported with TZ set
 elsewhere and run by the engines in their zone.
 
-Usage: import_engines.py PATH-TO-SCHEDCONV
+Usage: import_engines.py PATH-TO-SCHEDCONV [--format cron|systemd]
+
+With --format, the rules of that format alone, against its engine; else both.
 """
 import datetime
 import json
@@ -236,30 +238,44 @@ def check_set(tool, fmt, rules, gmt=None, east=0, tz="UTC"):
 
 def main():
     tool = sys.argv[1]
-    try:
-        import croniter  # noqa: F401
-    except ImportError:
-        fail("croniter is not installed (Debian package python3-croniter)")
-    if shutil.which("systemd-analyze") is None:
+    formats = ["cron", "systemd"]
+    if "--format" in sys.argv:
+        chosen = sys.argv[sys.argv.index("--format") + 1]
+        if chosen not in formats:
+            sys.exit("--format takes cron or systemd, not %r" % chosen)
+        formats = [chosen]
+    if "cron" in formats:
+        try:
+            import croniter  # noqa: F401
+        except ImportError:
+            fail("croniter is not installed (Debian package python3-croniter)")
+    if "systemd" in formats and shutil.which("systemd-analyze") is None:
         fail("systemd-analyze is not installed (Debian package systemd)")
     if failures:
         return 1
 
     for fmt, sets in (("cron", CRON_SETS), ("systemd", SYSTEMD_SETS)):
+        if fmt not in formats:
+            continue
         for rules in sets:
             check_set(tool, fmt, rules)
             for gmt, east in OFFSETS:
                 check_set(tool, fmt, rules, gmt, east)
 
     for fmt, rules in ZONED_SETS:
-        check_set(tool, fmt, rules, tz="Asia/Tokyo")
+        if fmt in formats:
+            check_set(tool, fmt, rules, tz="Asia/Tokyo")
 
     for fmt, rules, reason in REFUSED:
+        if fmt not in formats:
+            continue
         out = run([tool, "import", "--from", fmt, "--"] + rules)
         if out.returncode != 1 or reason not in out.stderr:
             fail("%s %r: expected exit 1 with %r, got %d: %s"
                  % (fmt, rules, reason, out.returncode, out.stderr.strip()))
     for fmt, rules, where in MALFORMED:
+        if fmt not in formats:
+            continue
         out = run([tool, "import", "--from", fmt, "--"] + rules)
         if out.returncode != 2 or where not in out.stderr or "^" not in out.stderr:
             fail("%s %r: expected exit 2 at %r with a caret, got %d: %s"

@@ -5,6 +5,8 @@
 #include <schedconv/Rules.h>
 #include <schedconv/SchedConv.h>
 
+#include "support/RecordingLog.h"
+
 namespace {
 
 scWeekDay Day(int day) {
@@ -79,18 +81,39 @@ TEST(Render, WindowForms) {
     EXPECT_EQ(Render(5, 2, 2, -1, 60, false, 0), kInvalid);
 }
 
-// The ranges hosts compile against are those SchedConv.h states.
-TEST(Render, TheRangesOfThePublicRules) {
+// The ranges hosts compile against are the setters' own: each setter takes both bounds
+// without a report and reports one step beyond either.
+TEST(Render, EachSetterTakesThePublicBoundsAndReportsOneBeyond) {
     namespace rules = schedconv::rules;
+    using Setter = void (*)(CSchedConv&, int);
     const struct {
-        int bound, expected;
+        const char* setter;
+        Setter set;
+        int min, max;
     } cases[] = {
-        {rules::kMinFreq, 1},   {rules::kMaxFreq, 10080}, {rules::kMinDay, 1},
-        {rules::kMaxDay, 7},    {rules::kMinMinute, 0},   {rules::kMaxMinute, 1440},
-        {rules::kMinGMT, -720}, {rules::kMaxGMT, 780},
+        {"SetFreq", [](CSchedConv& s, int v) { s.SetFreq(v); }, rules::kMinFreq, rules::kMaxFreq},
+        {"SetStartDay", [](CSchedConv& s, int v) { s.SetStartDay(Day(v)); }, rules::kMinDay,
+         rules::kMaxDay},
+        {"SetEndDay", [](CSchedConv& s, int v) { s.SetEndDay(Day(v)); }, rules::kMinDay,
+         rules::kMaxDay},
+        {"SetStartMin", [](CSchedConv& s, int v) { s.SetStartMin(v); }, rules::kMinMinute,
+         rules::kMaxMinute},
+        {"SetEndMin", [](CSchedConv& s, int v) { s.SetEndMin(v); }, rules::kMinMinute,
+         rules::kMaxMinute},
+        {"SetGMT", [](CSchedConv& s, int v) { s.SetGMT(true, v); }, rules::kMinGMT, rules::kMaxGMT},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.bound, c.expected);
+        const struct {
+            int value;
+            std::size_t reports;
+        } values[] = {{c.min - 1, 1}, {c.min, 0}, {c.max, 0}, {c.max + 1, 1}};
+        for (const auto& v : values) {
+            SCOPED_TRACE(std::string(c.setter) + "(" + std::to_string(v.value) + ")");
+            RecordingLog log;
+            CSchedConv s;
+            c.set(s, v.value);
+            EXPECT_EQ(log.Count(), v.reports);
+        }
     }
 }
 

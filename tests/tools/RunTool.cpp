@@ -15,16 +15,21 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
-// One folder per test process, removed when the process ends.
+// One folder per test process, removed when the process ends. Run as root, the test makes
+// it in the system's temporary folder, so that the unprivileged user its runs switch to can
+// reach it even when the build tree lies in a folder only root may enter (a clone in /root).
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern = SCHEDCONV_TEST_SCRATCH_DIR "/tool-test-XXXXXX";
+        const std::string base = geteuid() == 0 ? std::filesystem::temp_directory_path().string()
+                                                : std::string(SCHEDCONV_TEST_SCRATCH_DIR);
+        std::string pattern = base + "/tool-test-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot make a scratch folder: " + pattern);
         }
@@ -56,6 +61,41 @@ std::string ReadWhole(const std::string& path) {
 
 constexpr unsigned kNobody = 65534;
 
+// The program an unprivileged run starts, and the folder of its libraries. Run as root, a copy
+// of the tool and of the project's libraries in the scratch folder: the build tree may be out
+// of the unprivileged user's reach. The copy loads the copied libraries (LD_LIBRARY_PATH comes
+// before the build tree's run path) and is the same program.
+struct UnprivilegedProgram {
+    std::string tool;
+    std::string libraries;
+};
+
+const UnprivilegedProgram& Unprivileged() {
+    static const UnprivilegedProgram program = [] {
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::path(Scratch()) / "tool";
+        fs::create_directory(folder);
+        chmod(folder.c_str(), 0755);
+        const std::string libraries = SCHEDCONV_TOOL_LIBRARIES;
+        std::vector<fs::path> files = {SCHEDCONV_TOOL_PATH};
+        for (std::size_t at = 0; at <= libraries.size();) {
+            const std::size_t end = std::min(libraries.find(':', at), libraries.size());
+            if (end > at) {
+                files.emplace_back(libraries.substr(at, end - at));
+            }
+            at = end + 1;
+        }
+        for (const fs::path& file : files) {
+            const fs::path copy = folder / file.filename();
+            fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+            chmod(copy.c_str(), 0755);
+        }
+        return UnprivilegedProgram{(folder / fs::path(SCHEDCONV_TOOL_PATH).filename()).string(),
+                                   folder.string()};
+    }();
+    return program;
+}
+
 }  // namespace
 
 bool RunningAsRoot() {
@@ -82,11 +122,12 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& inpu
     const std::string errPath = Scratch() + "/stderr";
 
     std::vector<std::string> argumentTexts;
-    if (input.unprivileged && RunningAsRoot()) {
+    const bool switchUser = input.unprivileged && RunningAsRoot();
+    if (switchUser) {
         argumentTexts = {"/usr/bin/setpriv", "--reuid=" + std::to_string(kNobody),
                          "--regid=" + std::to_string(kNobody), "--clear-groups", "--"};
     }
-    argumentTexts.push_back(SCHEDCONV_TOOL_PATH);
+    argumentTexts.push_back(switchUser ? Unprivileged().tool : SCHEDCONV_TOOL_PATH);
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : argumentTexts) {
@@ -97,11 +138,15 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const ToolInput& inpu
     // The test's own environment (sanitizer options included), with the zone replaced.
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::strncmp(*entry, "TZ=", 3) != 0) {
+        if (std::strncmp(*entry, "TZ=", 3) != 0 &&
+            !(switchUser && std::strncmp(*entry, "LD_LIBRARY_PATH=", 16) == 0)) {
             environment.emplace_back(*entry);
         }
     }
     environment.push_back("TZ=" + input.tz);
+    if (switchUser) {
+        environment.push_back("LD_LIBRARY_PATH=" + Unprivileged().libraries);
+    }
     std::vector<char*> envp;
     for (std::string& text : environment) {
         envp.push_back(text.data());
