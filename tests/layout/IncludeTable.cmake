@@ -8,7 +8,7 @@
 #
 # A row names a folder (it holds for the folders below it unless they have a row of their
 # own) and what its files may include besides the standard library, the system's headers
-# (<unistd.h>, <sys/stat.h>, <windows.h>) and the files of their own folder: folders and
+# (<unistd.h>, <sys/stat.h>, <windows.h>) and the files of the row's folder and below it: folders and
 # files of the source tree, and other libraries by their first folder ("cctz/"). Public
 # headers are the files of include/, spelt <schedconv/...> or <quarnlog/...>. A folder with
 # sources and no row is a fault, so a new folder gets its row when it is made.
@@ -102,9 +102,12 @@ foreach(source IN LISTS sources)
     list(APPEND unlisted_folders "${folder}")
     continue()
   endif()
+  # A row's folder and all below it are one part: its files may include each other.
+  string(REGEX REPLACE ":.*" "" part "${row}")
   string(REGEX REPLACE "^[^:]*:" "" allowed "${row}")
   string(STRIP "${allowed}" allowed)
   separate_arguments(allowed UNIX_COMMAND "${allowed}")
+  list(APPEND allowed "${part}")
   file(STRINGS "${SOURCE_DIR}/${source}" lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
     if(line MATCHES "#[ \t]*include[ \t]+[A-Z_][A-Z0-9_]*[ \t]*$" OR line MATCHES "\"@[a-z_]+@\"")
@@ -116,15 +119,18 @@ foreach(source IN LISTS sources)
     endif()
     set(quoted "${CMAKE_MATCH_1}")
     set(name "${CMAKE_MATCH_2}")
-    # What the include names: a file of the tree, found as the compiler finds it (beside the
-    # including file, in tests/ for a test, in the tree, among the public headers), or the
-    # header of another library.
+    # What the include names: a file of the tree, found where the compiler would find it, or
+    # the header of another library.
     set(target "")
     if(quoted STREQUAL "\"")
-      set(places "${folder}")
-      if(source MATCHES "^tests/")
-        list(APPEND places tests)
-      endif()
+      # The including file's folder and each folder above it (a part's own include root, such
+      # as tests/ for "support/..." or tools/ for its subfolders), then include/.
+      set(places)
+      set(place "${folder}")
+      while(NOT place STREQUAL "")
+        list(APPEND places "${place}")
+        get_filename_component(place "${place}" DIRECTORY)
+      endwhile()
       list(APPEND places . include)
       foreach(place IN LISTS places)
         if(target STREQUAL "" AND EXISTS "${SOURCE_DIR}/${place}/${name}")
