@@ -12,19 +12,38 @@ cmake --workflow --preset fuzz
 
 out="build/fuzz/findings"
 rm -rf "$out" && mkdir -p "$out"
-status=0
-for name in text_in record_in import_in export_in runs_at; do
-  fuzzer="build/fuzz/fuzz/fuzz_${name}"
-  work="build/fuzz/work/${name}"  # grows during the run; the stored corpus is not changed
+# The targets run side by side, one a core, each for the whole time; their results are
+# printed in order when all have ended.
+jobs="$(nproc)"
+fuzz_one() {
+  local name="$1"
+  local fuzzer="build/fuzz/fuzz/fuzz_${name}"
+  local work="build/fuzz/work/${name}"  # grows during the run; the stored corpus is not changed
   mkdir -p "$work"
-  options=(-max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048
-           -print_final_stats=1 -artifact_prefix="$out/${name}-")
+  local options=(-max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048
+                 -print_final_stats=1 -artifact_prefix="$out/${name}-")
   if [ -f "fuzz/${name}.dict" ]; then
     options+=(-dict="fuzz/${name}.dict")
   fi
-  echo "== fuzzing ${name} for ${seconds} s"
-  if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
        "$fuzzer" "${options[@]}" "$work" "fuzz/corpus/${name}" > "$out/${name}.log" 2>&1; then
+    touch "$out/${name}.passed"
+  fi
+}
+names=()
+for name in text_in record_in import_in export_in runs_at; do
+  names+=("$name")
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+    wait -n || true
+  done
+  echo "== fuzzing ${name} for ${seconds} s"
+  fuzz_one "$name" &
+done
+wait
+status=0
+for name in "${names[@]}"; do
+  echo "== ${name}"
+  if [ ! -f "$out/${name}.passed" ]; then
     echo "fuzz target ${name} found a problem:"
     tail -n 60 "$out/${name}.log"
     status=1
