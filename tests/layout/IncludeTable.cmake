@@ -30,9 +30,9 @@ set(rows
   # assertion reports, the module or the machine's bias query.
   "interop: include/schedconv schedconv/RecordRules.h schedconv/FloorDivision.h platform/Zone.h platform/FixedZone.h platform/LocalZone.h platform/NamedZone.h"
   "tools: ${public} nlohmann/"
-  "web: include/schedconv emscripten/"
-  "bindings: include/schedconv emscripten/ pybind11/"
-  "python: include/schedconv pybind11/"
+  "web: ${public} emscripten/"
+  "bindings: ${public} emscripten/ pybind11/"
+  "python: ${public} pybind11/"
   "examples: ${public}"
   "bench: ${public} benchmark/ libical/"
   "fuzz: ${public} interop"
@@ -49,7 +49,8 @@ endif()
 file(STRINGS "${HEADER_LIST}" listed)
 
 # The sources: every C and C++ file and header template of the tree, but the build trees
-# and the packages an ecosystem's installer brings.
+# (build/, a package's build/ and dist/), hidden folders and what an ecosystem's installer
+# brings (node_modules/, a virtual environment in a hidden folder).
 file(GLOB top RELATIVE "${SOURCE_DIR}" LIST_DIRECTORIES true "${SOURCE_DIR}/*")
 set(sources)
 foreach(entry IN LISTS top)
@@ -60,7 +61,8 @@ foreach(entry IN LISTS top)
        "${SOURCE_DIR}/${entry}/*.cc" "${SOURCE_DIR}/${entry}/*.c" "${SOURCE_DIR}/${entry}/*.h"
        "${SOURCE_DIR}/${entry}/*.hpp" "${SOURCE_DIR}/${entry}/*.h.in"
        "${SOURCE_DIR}/${entry}/*.rc" "${SOURCE_DIR}/${entry}/*.rc.in")
-  list(FILTER found EXCLUDE REGEX "(^|/)node_modules/")
+  list(FILTER found EXCLUDE
+       REGEX "(^|/)(\\.[^/]*|node_modules|build|build-[^/]*|dist|[^/]*\\.egg-info)/")
   list(APPEND sources ${found})
 endforeach()
 if(NOT sources)
