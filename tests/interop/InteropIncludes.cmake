@@ -1,14 +1,15 @@
 # Interop reads schedules through the library's public interface, as a host does, and takes
 # of the library's inside only the rules that say what a record means and the zones the runs
 # are reckoned in, so that it states no rule of its own: the record's rules
-# (schedconv/RecordRules.h, schedconv/FloorDivision.h) and the zone interface with its zones
+# (schedconv/RecordRules.h, schedconv/FloorDivision.h), the one case-blind comparison
+# (schedconv/AsciiCase.h) and the zone interface with its zones
 # (platform/Zone.h, platform/FixedZone.h, platform/LocalZone.h, platform/NamedZone.h). Never
 # the text patterns, the catalogue, the assertion reports, the module or the machine's bias
 # query. Run with -DINTEROP_DIR=<the interop folder>.
 cmake_minimum_required(VERSION 3.16)
 set(public_headers schedconv/SchedConv.h schedconv/Interop.h schedconv/Version.h
   schedconv/Calendar.h schedconv/Rules.h schedconv/Spans.h)
-set(inside schedconv/RecordRules.h schedconv/FloorDivision.h platform/Zone.h
+set(inside schedconv/RecordRules.h schedconv/FloorDivision.h schedconv/AsciiCase.h platform/Zone.h
   platform/FixedZone.h platform/LocalZone.h platform/NamedZone.h)
 file(GLOB sources "${INTEROP_DIR}/*.cpp" "${INTEROP_DIR}/*.h")
 set(faults "")
