@@ -174,6 +174,7 @@ Pattern::Pattern(std::string_view text, std::size_t textWidth) noexcept {
     }
     // A template is copied whole.
     m_Bound = std::max(m_Bound, kTemplateRoom);
+    m_KindsKey = KindsKey(Kinds());
 }
 
 void Pattern::PrepareTemplate(std::size_t textWidth) noexcept {
