@@ -98,20 +98,21 @@ inline void CopyBytes(char* to, const char* from, std::size_t n) {
 }
 
 // Whether `n` bytes at `a` and at `b` are the same.
+// The shortest first: most of a pattern's runs are of one to three bytes.
 inline bool SameBytes(const char* a, const char* b, std::size_t n) {
-    if (n > 16) {
-        return std::memcmp(a, b, n) == 0;
+    if (n < 4) {
+        if (n >= 2) {
+            return SameEnds<std::uint16_t>(a, b, n);
+        }
+        return n == 0 || *a == *b;
     }
-    if (n >= 8) {
-        return SameEnds<std::uint64_t>(a, b, n);
-    }
-    if (n >= 4) {
+    if (n < 8) {
         return SameEnds<std::uint32_t>(a, b, n);
     }
-    if (n >= 2) {
-        return SameEnds<std::uint16_t>(a, b, n);
+    if (n <= 16) {
+        return SameEnds<std::uint64_t>(a, b, n);
     }
-    return n == 0 || *a == *b;
+    return std::memcmp(a, b, n) == 0;
 }
 
 class Pattern {
