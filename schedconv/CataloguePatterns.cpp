@@ -65,7 +65,7 @@ CataloguePatterns::CataloguePatterns() noexcept
             static_cast<unsigned char>(at < 255 ? at : 255);
     }
     // The keyed look-up, where the width fits a key and every stretch a slot (two in three
-    // left empty, so that a probe ends soon).
+    // left empty, so that a probe ends soon; each of the English and German names takes one).
     const std::size_t width = dayNameWidth;
     if (width >= 1 && width <= 8 && dayList.size() >= width &&
         dayList.size() - width + 1 <= kDaySlots / 3) {

@@ -49,7 +49,7 @@ struct CataloguePatterns {
     // with the day of its first occurrence: a name is then found in one or two probes, where
     // the search takes a tenth of a parse. Used where the width is 1 to 8 (dayKeys the slots
     // in use, 0 otherwise).
-    static constexpr std::size_t kDaySlots = 64;
+    static constexpr std::size_t kDaySlots = 128;
     struct DaySlot {
         std::uint64_t key;
         unsigned char day;  // 0: empty
@@ -75,7 +75,7 @@ struct CataloguePatterns {
         return static_cast<unsigned char>(*name);
     }
     static std::size_t DaySlotOf(std::uint64_t key) noexcept {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 58);
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 57);  // 128 slots
     }
     std::size_t KeyedDay(const char* name) const noexcept {
         const std::uint64_t key = DayKey(name);
