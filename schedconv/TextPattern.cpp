@@ -273,6 +273,12 @@ bool Pattern::Prepare(std::string_view text) noexcept {
     return false;
 }
 
+bool LiteralReads(std::string_view field, std::size_t pos, const char* literal,
+                  std::size_t length) noexcept {
+    Input in{field.data(), field.size(), pos};
+    return MatchLiteral(in, literal, length);
+}
+
 bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRead,
             std::string_view field, std::size_t pos, std::size_t count, std::string_view kinds,
             Scanned* out, std::size_t& made) noexcept {

@@ -217,6 +217,11 @@ bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRea
             std::string_view field, std::size_t pos, std::size_t count, std::string_view kinds,
             Scanned* out, std::size_t& made) noexcept;
 
+// Whether the general reading matches the literal run at `pos` of the field (followed by the
+// sentinel): where it does not, the general reading of the pattern stops there.
+bool LiteralReads(std::string_view field, std::size_t pos, const char* literal,
+                  std::size_t length) noexcept;
+
 // Reads `field` followed by " 0" with the pattern followed by " %d", as sscanf would: true when
 // the pattern's conversions, which must be of `kinds` ("d", "s" or "c" each) in order, and the
 // trailing number were all read. `made` counts the conversions read into `out`, on failure too.
@@ -244,6 +249,14 @@ inline bool Scan(const Pattern& pattern, std::string_view field, std::string_vie
         const std::size_t room = static_cast<std::size_t>(end - p);
         const char* const literal = literals + piece->offset;
         if (length != 0 && (room < length || !SameBytes(p, literal, length))) {
+            // Where the general reading fails at this run too, it would fail with the
+            // conversions made so far: said here, that spares a shape of the field that is
+            // tried before the one it has ("Every 2 hour(s)" against minutes) the general
+            // reading, 15 % of its parse.
+            if (!LiteralReads(field, static_cast<std::size_t>(p - field.data()), literal, length)) {
+                made = count;
+                return false;
+            }
             break;
         }
         p += length;
@@ -256,6 +269,12 @@ inline bool Scan(const Pattern& pattern, std::string_view field, std::string_vie
             // Nine digits at most: a longer number saturates, which is the general reading's.
             unsigned number = p != end ? static_cast<unsigned char>(*p) - unsigned{'0'} : 10;
             if (number > 9) {
+                // Neither white space, a sign, a digit nor the field's end (where the
+                // sentinel's number follows): the general reading fails here too.
+                if (p != end && !IsSpace(*p) && *p != '+' && *p != '-') {
+                    made = count;
+                    return false;
+                }
                 break;
             }
             const char* const stop = end - p > 9 ? p + 9 : end;
