@@ -45,10 +45,21 @@ struct CataloguePatterns {
     // By character, where the day list first holds it (255 for none or a later place): a
     // search for a name starts there, which saves 6 % of the example's parse ("Fri" is at 15).
     unsigned char firstPlace[256] = {};
+    std::string_view allDay;
+    std::string_view gmt;
+    std::string_view invalidSchedule;
+    std::string_view minus;
+    std::string_view plus;
+    std::string_view fieldSeparator;
+    std::string_view fieldDelimiter;
+    // The room rendering any valid record takes.
+    std::size_t renderRoom = 0;
+
     // Every stretch of dayNameWidth characters of the day list, by a key made of its bytes,
-    // with the day of its first occurrence: a name is then found in one or two probes, where
-    // the search takes a tenth of a parse. Used where the width is 1 to 8 (dayKeys the slots
-    // in use, 0 otherwise).
+    // with the day of its first occurrence: a name is then found in a probe or two (each
+    // English and German name in one), where the search takes a twentieth of a parse. Used
+    // where the width is 1 to 8 (dayKeys the slots in use, 0 otherwise). Last, so that the
+    // texts above keep their places.
     static constexpr std::size_t kDaySlots = 128;
     struct DaySlot {
         std::uint64_t key;
@@ -86,15 +97,6 @@ struct CataloguePatterns {
             }
         }
     }
-    std::string_view allDay;
-    std::string_view gmt;
-    std::string_view invalidSchedule;
-    std::string_view minus;
-    std::string_view plus;
-    std::string_view fieldSeparator;
-    std::string_view fieldDelimiter;
-    // The room rendering any valid record takes.
-    std::size_t renderRoom = 0;
 };
 
 // The library's catalogue, prepared on the first call; safe to call from any thread and in
