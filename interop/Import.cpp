@@ -1,6 +1,5 @@
 // Import of cron lines and systemd calendar events as one schedule: the rules are read into
 // their runs in a week, and the one schedule with exactly those runs is found.
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "interop/SystemdReader.h"
 #include "interop/WeekRuns.h"
 #include "platform/NamedZone.h"
+#include "schedconv/AsciiCase.h"
 #include "schedconv/RecordRules.h"
 
 namespace si = schedconv::interop;
@@ -50,9 +50,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool IsUtcWord(std::string_view word) {
-    return word.size() == 3 && std::tolower(static_cast<unsigned char>(word[0])) == 'u' &&
-           std::tolower(static_cast<unsigned char>(word[1])) == 't' &&
-           std::tolower(static_cast<unsigned char>(word[2])) == 'c';
+    return schedconv::ascii::SameIgnoringCase(word, "utc");
 }
 
 // Where a rule handed to the readers came from: its index among the rules given, and where

@@ -14,6 +14,8 @@
 
 #include <schedconv/Interop.h>
 
+#include "schedconv/AsciiCase.h"
+
 namespace schedconv::interop {
 
 // What a reader or the fit found wrong, for CSchedConvImportResult.
@@ -33,19 +35,8 @@ inline bool IsDigit(char c) {
 inline bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-inline char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 inline bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return ascii::SameIgnoringCase(a, b);
 }
 
 // A part of a rule: where it starts in the rule, and its text.

@@ -64,9 +64,26 @@ CataloguePatterns::CataloguePatterns() noexcept
         firstPlace[static_cast<unsigned char>(dayList[at])] =
             static_cast<unsigned char>(at < 255 ? at : 255);
     }
+    // The keyed look-up, where the width fits a key and every stretch a slot (two in three
+    // left empty, so that a probe ends soon; each of the English and German names takes one).
+    const std::size_t width = dayNameWidth;
+    if (width >= 1 && width <= 8 && dayList.size() >= width &&
+        dayList.size() - width + 1 <= kDaySlots / 3) {
+        for (std::size_t at = 0; at + width <= dayList.size(); ++at) {
+            const std::uint64_t key = DayKey(dayList.data() + at);
+            std::size_t slot = DaySlotOf(key);
+            while (daySlots[slot].day != 0 && daySlots[slot].key != key) {
+                slot = (slot + 1) % kDaySlots;
+            }
+            if (daySlots[slot].day == 0) {  // the first occurrence counts
+                daySlots[slot] = DaySlot{key, static_cast<unsigned char>(at / width + 1)};
+                ++dayKeys;
+            }
+        }
+    }
 }
 
-std::size_t CataloguePatterns::FindDay(std::string_view token) const noexcept {
+std::size_t CataloguePatterns::SearchDay(std::string_view token) const noexcept {
     const std::size_t n = token.size();
     if (dayNameWidth == 0 || n == 0 || n > dayList.size()) {
         return 0;

@@ -5,6 +5,8 @@
 #define SCHEDCONV_SCHEDCONV_CATALOGUEPATTERNS_H
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "schedconv/TextPattern.h"
@@ -16,7 +18,12 @@ struct CataloguePatterns {
 
     // The day whose place in the day list, dayNameWidth characters a name, holds the first
     // occurrence of `token`; 0 when the list does not hold it.
-    std::size_t FindDay(std::string_view token) const noexcept;
+    std::size_t FindDay(std::string_view token) const noexcept {
+        return token.size() == dayNameWidth && dayKeys != 0 ? KeyedDay(token.data())
+                                                            : SearchDay(token);
+    }
+    // FindDay by searching the list.
+    std::size_t SearchDay(std::string_view token) const noexcept;
 
     // Patterns of both directions; the parser reads the hours-and-minutes interval, the
     // window and the offset with patterns of their own.
@@ -47,6 +54,49 @@ struct CataloguePatterns {
     std::string_view fieldDelimiter;
     // The room rendering any valid record takes.
     std::size_t renderRoom = 0;
+
+    // Every stretch of dayNameWidth characters of the day list, by a key made of its bytes,
+    // with the day of its first occurrence: a name is then found in a probe or two (each
+    // English and German name in one), where the search takes a twentieth of a parse. Used
+    // where the width is 1 to 8 (dayKeys the slots in use, 0 otherwise). Last, so that the
+    // texts above keep their places.
+    static constexpr std::size_t kDaySlots = 128;
+    struct DaySlot {
+        std::uint64_t key;
+        unsigned char day;  // 0: empty
+    };
+    DaySlot daySlots[kDaySlots] = {};
+    std::size_t dayKeys = 0;
+    // The key of the dayNameWidth bytes at `name`: the first and the last bytes of it, half
+    // the width of the key each, which together hold all of them.
+    std::uint64_t DayKey(const char* name) const noexcept {
+        const std::size_t n = dayNameWidth;
+        if (n >= 4) {
+            std::uint32_t first, last;
+            std::memcpy(&first, name, 4);
+            std::memcpy(&last, name + n - 4, 4);
+            return first | std::uint64_t{last} << 32;
+        }
+        if (n >= 2) {
+            std::uint16_t first, last;
+            std::memcpy(&first, name, 2);
+            std::memcpy(&last, name + n - 2, 2);
+            return first | std::uint64_t{last} << 16;
+        }
+        return static_cast<unsigned char>(*name);
+    }
+    static std::size_t DaySlotOf(std::uint64_t key) noexcept {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 57);  // 128 slots
+    }
+    std::size_t KeyedDay(const char* name) const noexcept {
+        const std::uint64_t key = DayKey(name);
+        for (std::size_t slot = DaySlotOf(key);; slot = (slot + 1) % kDaySlots) {
+            const DaySlot& at = daySlots[slot];
+            if (at.day == 0 || at.key == key) {
+                return at.day;
+            }
+        }
+    }
 };
 
 // The library's catalogue, prepared on the first call; safe to call from any thread and in

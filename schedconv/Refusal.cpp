@@ -3,13 +3,21 @@
 #include <string_view>
 
 #include "module/Module.h"
+#include "schedconv/AsciiCase.h"
 #include "schedconv/CataloguePatterns.h"
+#include "schedconv/Grammar.h"
 #include "schedconv/TextPattern.h"
 
 namespace {
 
 using schedconv::text::CataloguePatterns;
-using schedconv::text::Scanned;
+using schedconv::text::FieldIndex;
+using schedconv::text::FindDelimiter;
+using schedconv::text::kDayField;
+using schedconv::text::kFieldReaders;
+using schedconv::text::kIntervalField;
+using schedconv::text::kWindowField;
+using schedconv::text::kZoneField;
 using schedconv::text::Trim;
 
 // Past this, a text is not searched for where a field might have ended: no field of a
@@ -24,7 +32,7 @@ std::string Quoted(std::string_view text) {
 
 // The fields of the catalogue's example text: interval, days, window, offset.
 struct Example {
-    std::string_view fields[4];
+    std::string_view fields[schedconv::text::kFieldCount];
     std::string text;
 };
 
@@ -35,7 +43,7 @@ const Example& Sample(const CataloguePatterns& texts) {
         sample.GetString(made.text);
         std::string_view rest = made.text;
         for (std::string_view& field : made.fields) {
-            const std::size_t at = rest.find(texts.fieldDelimiter);
+            const std::size_t at = FindDelimiter(rest, texts.fieldDelimiter);
             field = Trim(rest.substr(0, at));
             rest = at == std::string_view::npos ? std::string_view()
                                                 : rest.substr(at + texts.fieldDelimiter.size());
@@ -45,19 +53,11 @@ const Example& Sample(const CataloguePatterns& texts) {
     return example;
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The day whose name is `token` but for the case of its letters; 0 for none.
 std::size_t DayIgnoringCase(const CataloguePatterns& texts, std::string_view token) {
     for (std::size_t day = 1; day <= 7; ++day) {
         const std::string_view name = texts.dayNames[day];
-        bool same = !name.empty() && name.size() == token.size();
-        for (std::size_t i = 0; same && i < name.size(); ++i) {
-            same = Lower(name[i]) == Lower(token[i]);
-        }
-        if (same) {
+        if (!name.empty() && schedconv::ascii::SameIgnoringCase(name, token)) {
             return day;
         }
     }
@@ -104,35 +104,13 @@ std::string WithHint(const std::string& message, const std::string& hint) {
     return hint.empty() ? message : message + ": " + hint;
 }
 
-bool IsInterval(const CataloguePatterns& texts, std::string_view field) {
-    Scanned v[4];
-    std::size_t made = 0;
-    return schedconv::text::Scan(texts.freqMinutes, field, "d", v, made) ||
-           schedconv::text::Scan(texts.freqHours, field, "d", v, made) ||
-           schedconv::text::Scan(texts.freqHoursMinutesIn, field, "dd", v, made);
-}
-
-bool IsDayField(const CataloguePatterns& texts, std::string_view field) {
-    Scanned v[4];
-    std::size_t made = 0;
-    if (field == texts.allWeek) {
-        return true;
-    }
-    if (schedconv::text::Scan(texts.dayRange, field, "ss", v, made)) {
-        return texts.FindDay(v[0].token) != 0 && texts.FindDay(v[1].token) != 0 &&
-               v[0].token.size() == texts.dayNameWidth && v[1].token.size() == texts.dayNameWidth;
-    }
-    return schedconv::text::Scan(texts.singleDayIn, field, "s", v, made) &&
-           v[0].token.size() == texts.dayNameWidth && texts.FindDay(v[0].token) != 0;
-}
-
-// The end of the longest start of `text` that is a whole field, trimmed; npos for none.
-template <typename IsField>
-std::size_t FieldEnd(std::string_view text, IsField isField) {
+// The end of the longest start of `text` that is a whole field of the kind at `index`, as the
+// parser reads it, trimmed; npos for none.
+std::size_t FieldEnd(const CataloguePatterns& texts, FieldIndex index, std::string_view text) {
     const std::size_t searched = text.size() < kSearchedLength ? text.size() : kSearchedLength;
     for (std::size_t end = searched; end > 0; --end) {
         const std::string_view field = Trim(text.substr(0, end));
-        if (!field.empty() && isField(field)) {
+        if (!field.empty() && schedconv::text::IsField(texts, index, field)) {
             return static_cast<std::size_t>(field.data() - text.data()) + field.size();
         }
     }
@@ -169,16 +147,16 @@ Described About(std::string message, std::string_view text, std::string_view par
     return {std::move(message), static_cast<std::size_t>(part.data() - text.data()), part.size()};
 }
 
-// A missing delimiter after the field `name` that `rest` starts with: the place where it was
-// expected, or, when `rest` starts with no such field, that the field is unknown.
-template <typename IsField>
+// A missing delimiter after the field at `index` that `rest` starts with: the place where it
+// was expected, or, when `rest` starts with no such field, that the field is unknown.
 Described MissingDelimiter(const CataloguePatterns& texts, std::string_view text,
-                           std::string_view rest, const char* name, const char* next,
-                           IsField isField, const std::string& unknown) {
+                           std::string_view rest, FieldIndex index, const std::string& unknown) {
+    const char* const name = kFieldReaders[index].contents;
+    const char* const next = kFieldReaders[index + 1].contents;
     const std::string delimiter = Quoted(texts.fieldDelimiter);
-    const std::size_t end = FieldEnd(rest, isField);
+    const std::size_t end = FieldEnd(texts, index, rest);
     if (end == std::string_view::npos) {
-        const std::size_t cut = rest.find(texts.fieldDelimiter);
+        const std::size_t cut = schedconv::text::FindDelimiter(rest, texts.fieldDelimiter);
         const std::string_view field = Trim(rest.substr(0, cut));
         return About(unknown, text, field.empty() ? rest.substr(rest.size()) : field);
     }
@@ -199,7 +177,8 @@ Described MissingDelimiter(const CataloguePatterns& texts, std::string_view text
                  text, found);
 }
 
-std::string UnknownField(const char* name, std::string_view part, const std::string& expected) {
+std::string UnknownField(FieldIndex index, std::string_view part, const std::string& expected) {
+    const char* const name = kFieldReaders[index].name;
     return (part.empty() ? std::string("missing ") + name : Quoted(part) + " is no " + name) +
            ": expected " + expected;
 }
@@ -207,6 +186,7 @@ std::string UnknownField(const char* name, std::string_view part, const std::str
 Described Describe(std::string_view text, const CSchedConvParseResult& result) {
     const CataloguePatterns& texts = schedconv::text::Patterns();
     const Example& example = Sample(texts);
+    const std::string_view delimiter = texts.fieldDelimiter;
     const std::size_t offset = result.m_Offset < text.size() ? result.m_Offset : text.size();
     const std::size_t length =
         result.m_Length < text.size() - offset ? result.m_Length : text.size() - offset;
@@ -229,32 +209,28 @@ Described Describe(std::string_view text, const CSchedConvParseResult& result) {
                          " is the text of an invalid schedule and holds none");
         case scFirstDelimiterCheck:
             return MissingDelimiter(
-                texts, text, text, "interval", "days",
-                [&texts](std::string_view field) { return IsInterval(texts, field); },
-                UnknownField("interval", Trim(text.substr(0, text.find(texts.fieldDelimiter))),
+                texts, text, text, kIntervalField,
+                UnknownField(kIntervalField, Trim(text.substr(0, FindDelimiter(text, delimiter))),
                              intervalExpected));
         case scIntervalCheck:
             // "Every 5 minute(s) Mon - Fri, ...": an interval, then no delimiter.
-            if (FieldEnd(part, [&texts](std::string_view field) {
-                    return IsInterval(texts, field);
-                }) != std::string_view::npos) {
-                return MissingDelimiter(
-                    texts, text, part, "interval", "days",
-                    [&texts](std::string_view field) { return IsInterval(texts, field); }, {});
+            if (FieldEnd(texts, kIntervalField, part) != std::string_view::npos) {
+                return MissingDelimiter(texts, text, part, kIntervalField, {});
             }
-            return whole(UnknownField("interval", part, intervalExpected));
+            return whole(UnknownField(kIntervalField, part, intervalExpected));
         case scSecondDelimiterCheck: {
-            const std::size_t first = text.find(texts.fieldDelimiter);
-            const std::string_view rest = text.substr(first + texts.fieldDelimiter.size());
-            const std::string_view days = Trim(rest.substr(0, rest.find(texts.fieldDelimiter)));
+            // After the interval field, split off as the parser did.
+            std::string_view rest = text;
+            std::string_view interval;
+            schedconv::text::SplitField(rest, delimiter, interval);
+            const std::string_view days = Trim(rest.substr(0, FindDelimiter(rest, delimiter)));
             return MissingDelimiter(
-                texts, text, rest, "days", "daily window",
-                [&texts](std::string_view field) { return IsDayField(texts, field); },
-                WithHint(UnknownField("day field", days, dayExpected), DayHint(texts, days)));
+                texts, text, rest, kDayField,
+                WithHint(UnknownField(kDayField, days, dayExpected), DayHint(texts, days)));
         }
         case scDayFieldCheck:
             return whole(
-                WithHint(UnknownField("day field", part, dayExpected), DayHint(texts, part)));
+                WithHint(UnknownField(kDayField, part, dayExpected), DayHint(texts, part)));
         case scDayNameWidthCheck:
             return whole(WithHint("day name " + Quoted(part) +
                                       " is not as long as the day names (" +
@@ -264,11 +240,11 @@ Described Describe(std::string_view text, const CSchedConvParseResult& result) {
         case scEndDayCheck:
             return whole(WithHint("unknown day name " + Quoted(part), DayHint(texts, part)));
         case scWindowCheck:
-            return whole(UnknownField("daily window", part,
+            return whole(UnknownField(kWindowField, part,
                                       "a time range such as " + Quoted(example.fields[2]) + " or " +
                                           Quoted(texts.allDay)));
         case scGMTFieldCheck:
-            return whole(UnknownField("GMT field", part,
+            return whole(UnknownField(kZoneField, part,
                                       Quoted(texts.gmt) + " alone or with an offset such as " +
                                           Quoted(example.fields[3])));
         case scTimeZoneCheck:

@@ -11,12 +11,11 @@
 #include "platform/TimeZone.h"
 #include "schedconv/CataloguePatterns.h"
 #include "schedconv/FloorDivision.h"
+#include "schedconv/Grammar.h"
 #include "schedconv/RecordRules.h"
 #include "schedconv/TextPattern.h"
 
 using schedconv::text::Arg;
-using schedconv::text::Scanned;
-using schedconv::text::Trim;
 namespace rules = schedconv::rules;
 using schedconv::platform::NamedZone;
 using schedconv::platform::NamedZoneOf;
@@ -26,11 +25,6 @@ namespace {
 // In m_TimeZone: a name was set that names no zone; never a handle. The field holds 0, this
 // or a handle that FindNamedZone gave, which stays valid for the life of the process.
 constexpr std::uint16_t kRefusedZone = 0xFFFF;
-
-// A name the text would read back as the GMT field.
-bool IsGMTText(std::string_view name, std::string_view gmt) {
-    return !gmt.empty() && name.substr(0, gmt.size()) == gmt;
-}
 
 // The zone's offset east of UTC at the instant, in minutes, rounded down as a minute count;
 // false where the zone gives no answer (farther from the epoch than any run).
@@ -162,7 +156,7 @@ void CSchedConv::SetTimeZone(const char* name) {
         return;
     }
     [[maybe_unused]] const schedconv::module::OwnModuleContext context;
-    const std::uint16_t handle = IsGMTText(zone, schedconv::text::Patterns().gmt)
+    const std::uint16_t handle = schedconv::text::IsGMTText(zone, schedconv::text::Patterns().gmt)
                                      ? schedconv::platform::kNoZone
                                      : schedconv::platform::FindNamedZone(zone.data(), zone.size());
     SCHEDCONV_ASSERT(handle != schedconv::platform::kNoZone);
@@ -424,23 +418,6 @@ int Refuse(CSchedConvParseResult& result, scParseCheck check, const char* base,
     return 1;
 }
 
-// Where `delimiter` first occurs in `text`, or npos. A one-character delimiter, the catalogue's,
-// is looked for with memchr: string_view::find costs 6 % more of a parse.
-inline std::size_t FindDelimiter(std::string_view text, std::string_view delimiter) {
-    if (delimiter.size() != 1) {
-        return text.find(delimiter);
-    }
-    const void* const at =
-        text.empty() ? nullptr : std::memchr(text.data(), delimiter.front(), text.size());
-    return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data())
-                         : std::string_view::npos;
-}
-
-// Whether the texts are the same, byte by byte.
-bool Same(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && schedconv::text::SameBytes(a.data(), b.data(), a.size());
-}
-
 }  // namespace
 
 // A check of the parser: reports from this line and gives up when the condition fails. Keep
@@ -458,130 +435,57 @@ int CSchedConv::SetString(const char* text) {
     return SetString(text, unused);
 }
 
-// One pass from left to right over views of the text: fields are written as soon as they are
-// read, and nothing is copied.
+// One pass from left to right over views of the text, with the grammar's field readers:
+// fields are written as soon as they are read, and nothing is copied.
 int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     [[maybe_unused]] const schedconv::module::OwnModuleContext context;
-    const schedconv::text::CataloguePatterns& texts = schedconv::text::Patterns();
+    using namespace schedconv::text;
+    const CataloguePatterns& texts = Patterns();
     result = CSchedConvParseResult{};
     const char* const base = text != nullptr ? text : "";
     std::string_view rest(base);
     const std::string_view end = rest.substr(rest.size());
     const std::string_view delimiter = texts.fieldDelimiter;
-    Scanned v[4];
-    std::size_t made = 0;
-    using schedconv::text::Scan;
+    std::string_view field;
+    FieldValues values;
 
     // The text exactly as passed, untrimmed.
-    const bool notInvalidText = !Same(rest, texts.invalidSchedule);
-    SCHEDCONV_REQUIRE(notInvalidText, scInvalidTextCheck, rest);
+    SCHEDCONV_REQUIRE(!Same(rest, texts.invalidSchedule), scInvalidTextCheck, rest);
 
-    std::size_t at = FindDelimiter(rest, delimiter);
-    bool splits = at != std::string_view::npos && at + delimiter.size() < rest.size();
-    SCHEDCONV_REQUIRE(splits, scFirstDelimiterCheck, end);
-    std::string_view field = Trim(std::string_view(rest.data(), at));
-    rest.remove_prefix(at + delimiter.size());
+    SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scFirstDelimiterCheck, end);
+    FieldVerdict verdict = kFieldReaders[kIntervalField].read(texts, field, values);
+    m_Freq = values.freqRead ? values.freq : m_Freq;
+    SCHEDCONV_REQUIRE(verdict.check != scIntervalCheck, scIntervalCheck, verdict.part);
 
-    // The first two patterns write the interval itself, so a number they read stays in it
-    // even when the rest of the field does not match.
-    const bool minutes = Scan(texts.freqMinutes, field, "d", v, made);
-    m_Freq = made != 0 ? v[0].number : m_Freq;
-    if (!minutes) {
-        const bool hours = Scan(texts.freqHours, field, "d", v, made);
-        m_Freq = made != 0 ? v[0].number : m_Freq;
-        if (hours) {
-            m_Freq = rules::Saturate(std::int64_t{m_Freq} * rules::kMinutesPerHour);
-        } else {
-            const bool interval = Scan(texts.freqHoursMinutesIn, field, "dd", v, made);
-            SCHEDCONV_REQUIRE(interval, scIntervalCheck, field);
-            m_Freq =
-                rules::Saturate(std::int64_t{v[0].number} * rules::kMinutesPerHour + v[1].number);
-        }
-    }
-
-    at = FindDelimiter(rest, delimiter);
-    splits = at != std::string_view::npos && at + delimiter.size() < rest.size();
-    SCHEDCONV_REQUIRE(splits, scSecondDelimiterCheck, end);
-    field = Trim(std::string_view(rest.data(), at));
-    rest.remove_prefix(at + delimiter.size());
-
-    const bool range = Scan(texts.dayRange, field, "ss", v, made);
-    if (!range && Same(field, texts.allWeek)) {
-        m_StartDay = scMonday;
-        m_EndDay = scSunday;
-    } else {
-        if (!range) {
-            const bool singleDay = Scan(texts.singleDayIn, field, "s", v, made);
-            SCHEDCONV_REQUIRE(singleDay, scDayFieldCheck, field);
-            v[1].token = v[0].token;
-        }
-        const std::string_view startToken = v[0].token;
-        const std::string_view endToken = v[1].token;
-        const std::size_t width = texts.dayNameWidth;
-        const bool startWidth = startToken.size() == width;
-        const bool endWidth = endToken.size() == width;
-        SCHEDCONV_REQUIRE(startWidth && endWidth, scDayNameWidthCheck,
-                          startWidth ? endToken : startToken);
-        const std::size_t startDay = texts.FindDay(startToken);
-        SCHEDCONV_REQUIRE(startDay != 0, scStartDayCheck, startToken);
-        m_StartDay = static_cast<scWeekDay>(startDay);
-        const std::size_t endDay = range ? texts.FindDay(endToken) : startDay;
-        SCHEDCONV_REQUIRE(endDay != 0, scEndDayCheck, endToken);
-        m_EndDay = static_cast<scWeekDay>(endDay);
-    }
+    SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scSecondDelimiterCheck, end);
+    verdict = kFieldReaders[kDayField].read(texts, field, values);
+    SCHEDCONV_REQUIRE(verdict.check != scDayFieldCheck, scDayFieldCheck, verdict.part);
+    SCHEDCONV_REQUIRE(verdict.check != scDayNameWidthCheck, scDayNameWidthCheck, verdict.part);
+    SCHEDCONV_REQUIRE(verdict.check != scStartDayCheck, scStartDayCheck, verdict.part);
+    m_StartDay = static_cast<scWeekDay>(values.startDay);
+    SCHEDCONV_REQUIRE(verdict.check != scEndDayCheck, scEndDayCheck, verdict.part);
+    m_EndDay = static_cast<scWeekDay>(values.endDay);
 
     // A further delimiter means a GMT field follows, even an empty one.
-    at = FindDelimiter(rest, delimiter);
     std::string_view gmtField;
-    if (at == std::string_view::npos) {
-        field = Trim(rest);
-        m_GMT_Time = false;
-    } else {
-        field = Trim(std::string_view(rest.data(), at));
-        rest.remove_prefix(at + delimiter.size());
-        gmtField = Trim(rest);
-        m_GMT_Time = true;
-    }
+    m_GMT_Time = SplitLastFields(rest, delimiter, field, gmtField);
     m_GMT_Min = scNoOffset;
     m_TimeZone = 0;
 
-    if (Scan(texts.timeRangeIn, field, "dddd", v, made)) {
-        m_StartMin =
-            rules::Saturate(std::int64_t{v[0].number} * rules::kMinutesPerHour + v[1].number);
-        m_EndMin =
-            rules::Saturate(std::int64_t{v[2].number} * rules::kMinutesPerHour + v[3].number);
-    } else {
-        SCHEDCONV_REQUIRE(Same(field, texts.allDay), scWindowCheck, field);
-        m_StartMin = 0;
-        m_EndMin = rules::kMaxMinute;
-    }
+    verdict = kFieldReaders[kWindowField].read(texts, field, values);
+    SCHEDCONV_REQUIRE(verdict.check != scWindowCheck, scWindowCheck, verdict.part);
+    m_StartMin = values.startMin;
+    m_EndMin = values.endMin;
 
-    // A name of a zone's form that does not begin with the GMT text; any other field is read
-    // as the GMT field, as it always was.
-    if (m_GMT_Time && !IsGMTText(gmtField, texts.gmt) &&
-        schedconv::platform::IsZoneName(gmtField.data(), gmtField.size())) {
-        const std::uint16_t zone =
-            schedconv::platform::FindNamedZone(gmtField.data(), gmtField.size());
-        SCHEDCONV_REQUIRE(zone != schedconv::platform::kNoZone, scTimeZoneCheck, gmtField);
-        m_GMT_Time = false;
-        m_TimeZone = zone;
-    } else if (m_GMT_Time) {
-        if (Same(gmtField, texts.gmt)) {
-            m_GMT_Min = 0;
+    if (m_GMT_Time) {
+        verdict = kFieldReaders[kZoneField].read(texts, gmtField, values);
+        SCHEDCONV_REQUIRE(verdict.check != scTimeZoneCheck, scTimeZoneCheck, verdict.part);
+        SCHEDCONV_REQUIRE(verdict.check != scGMTFieldCheck, scGMTFieldCheck, verdict.part);
+        if (values.zone != 0) {
+            m_GMT_Time = false;
+            m_TimeZone = values.zone;
         } else {
-            const bool offset = Scan(texts.gmtOffsetIn, gmtField, "cdd", v, made);
-            SCHEDCONV_REQUIRE(offset, scGMTFieldCheck, gmtField);
-            // A minus typed on the hours ("GMT -05:30", "GMT+-05:30") means the whole offset
-            // is west, minutes included, as it does when it stands in the sign's place.
-            const std::int64_t hourMinutes = std::int64_t{v[1].number} * rules::kMinutesPerHour;
-            const std::int64_t minutesPart = v[2].number;
-            std::int64_t value =
-                v[1].minus ? -(-hourMinutes + minutesPart) : hourMinutes + minutesPart;
-            const std::string_view minus = texts.minus;
-            if (!minus.empty() && v[0].character == minus.front()) {
-                value = -value;
-            }
-            m_GMT_Min = rules::Saturate(value);
+            m_GMT_Min = values.gmtMin;
         }
     }
     return 0;

@@ -174,6 +174,7 @@ Pattern::Pattern(std::string_view text, std::size_t textWidth) noexcept {
     }
     // A template is copied whole.
     m_Bound = std::max(m_Bound, kTemplateRoom);
+    m_KindsKey = KindsKey(Kinds());
 }
 
 void Pattern::PrepareTemplate(std::size_t textWidth) noexcept {
@@ -270,6 +271,12 @@ bool Pattern::Prepare(std::string_view text) noexcept {
         m_Bound += 12 + piece.width + (piece.precision > 0 ? piece.precision : 0);
     }
     return false;
+}
+
+bool LiteralReads(std::string_view field, std::size_t pos, const char* literal,
+                  std::size_t length) noexcept {
+    Input in{field.data(), field.size(), pos};
+    return MatchLiteral(in, literal, length);
 }
 
 bool ReadOn(const Pattern& pattern, const Pattern::Piece* piece, bool literalRead,

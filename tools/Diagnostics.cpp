@@ -19,10 +19,24 @@ struct Displayed {
 
 Displayed Display(std::string_view text) {
     Displayed shown;
+    shown.text.reserve(text.size());
     shown.columns.reserve(text.size() + 1);
     std::size_t column = 0;
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
+        // A run of printable ASCII, nearly every byte of a line, shows as itself.
+        const auto printable = [](char b) { return b >= 0x20 && b < 0x7F; };
+        if (printable(text[i])) {
+            std::size_t run = i + 1;
+            while (run < text.size() && printable(text[run])) {
+                ++run;
+            }
+            shown.text.append(text, i, run - i);
+            for (; i < run; ++i) {
+                shown.columns.push_back(column++);
+            }
+            continue;
+        }
         std::size_t length = c >= 0x80 ? Utf8SequenceLength(text, i) : 0;
         // C1 controls are terminal controls in UTF-8 as well; a byte-order mark shows nothing.
         if ((length == 2 && Utf8CodePoint(text, i, length) < 0xA0) ||
@@ -151,7 +165,9 @@ bool IsWarning(const TextProblem& problem) {
 
 void WriteExcerpt(std::FILE* out, std::string_view text, const TextProblem& problem) {
     const Displayed shown = Display(text);
-    std::fprintf(out, "  %s\n", shown.text.c_str());
+    std::fputs("  ", out);
+    std::fwrite(shown.text.data(), 1, shown.text.size(), out);
+    std::fputc('\n', out);
     if (problem.kind == TextProblem::Kind::kOutOfRange) {
         return;
     }
@@ -163,7 +179,9 @@ void WriteExcerpt(std::FILE* out, std::string_view text, const TextProblem& prob
     std::string caret(start, ' ');
     caret += '^';
     caret.append(width - 1, '~');
-    std::fprintf(out, "  %s\n", caret.c_str());
+    caret += '\n';
+    std::fputs("  ", out);
+    std::fwrite(caret.data(), 1, caret.size(), out);
 }
 
 std::size_t ProblemColumn(const TextProblem& problem) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/Catalogue.h"
+#include "schedconv/CataloguePatterns.h"
 #include "schedconv/TextPattern.h"
 
 namespace {
@@ -128,6 +129,39 @@ TEST(Catalogue, TheDayListHoldsTheSevenNamesOfOneWidth) {
         EXPECT_EQ(LoadText(IDS_DAY_BASE + day), list.substr((day - 1) * width, width)) << day;
         EXPECT_EQ(list.find(LoadText(IDS_DAY_BASE + day)), (day - 1) * width) << day;
     }
+}
+
+// A name is found where the day list first holds it, by the parser's keyed look-up as by a
+// search of the list: every token of the names' width made of the list's characters and two
+// others ("unM" is Sunday, "at3" Saturday).
+TEST(Catalogue, DayTokensAreFoundWhereTheDayListFirstHoldsThem) {
+    const schedconv::text::CataloguePatterns& texts = schedconv::text::Patterns();
+    const std::string_view list = texts.dayList;
+    const std::size_t width = texts.dayNameWidth;
+    ASSERT_TRUE(width >= 1 && width <= 3) << "the test makes every token up to 3 wide";
+    std::string alphabet = "x\x80";
+    for (const char c : list) {
+        if (alphabet.find(c) == std::string::npos) {
+            alphabet += c;
+        }
+    }
+    std::size_t found = 0;
+    std::string token(width, ' ');
+    std::size_t tokens = 1;
+    for (std::size_t i = 0; i < width; ++i) {
+        tokens *= alphabet.size();
+    }
+    for (std::size_t n = 0; n < tokens; ++n) {
+        for (std::size_t i = 0, rest = n; i < width; ++i, rest /= alphabet.size()) {
+            token[i] = alphabet[rest % alphabet.size()];
+        }
+        const std::size_t at = list.find(token);
+        const std::size_t expected = at == std::string_view::npos ? 0 : at / width + 1;
+        ASSERT_EQ(texts.FindDay(token), expected) << token;
+        ASSERT_EQ(texts.SearchDay(token), expected) << token;
+        found += expected != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(found, list.size() - width + 1);
 }
 
 // Fields are joined with the delimiter and white space, and split at the delimiter alone,
