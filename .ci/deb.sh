@@ -46,6 +46,7 @@ expected="./usr/bin/schedconv
 ./usr/include/schedconv/SchedConv.h
 ./usr/include/schedconv/Spans.h
 ./usr/include/schedconv/Version.h
+./usr/include/schedconv/WeekDay.h
 ./usr/lib/cmake/SchedConv/SchedConvConfig.cmake
 ./usr/lib/cmake/SchedConv/SchedConvConfigVersion.cmake
 ./usr/lib/cmake/SchedConv/SchedConvTargets-release.cmake

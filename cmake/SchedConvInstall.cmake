@@ -12,6 +12,7 @@ install(FILES "${PROJECT_SOURCE_DIR}/schedconv/SchedConv.h"
               "${PROJECT_SOURCE_DIR}/schedconv/Calendar.h"
               "${PROJECT_SOURCE_DIR}/schedconv/Rules.h"
               "${PROJECT_SOURCE_DIR}/schedconv/Spans.h"
+              "${PROJECT_SOURCE_DIR}/schedconv/WeekDay.h"
               "${PROJECT_SOURCE_DIR}/interop/Interop.h"
               "${PROJECT_BINARY_DIR}/include/schedconv/Version.h"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/schedconv")

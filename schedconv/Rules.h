@@ -9,7 +9,7 @@
 #ifndef SCHEDCONV_RULES_H
 #define SCHEDCONV_RULES_H
 
-#include <schedconv/Calendar.h>
+#include <schedconv/WeekDay.h>
 
 namespace schedconv::rules {
 
@@ -24,7 +24,7 @@ constexpr int kMaxGMT = 780;      // GMT+13:00
 
 // The start day follows the end day directly: the range covers the week. Days in range only.
 constexpr bool IsWholeWeek(int startDay, int endDay) {
-    return endDay % calendar::kDaysPerWeek + 1 == startDay;
+    return calendar::WeekDay::FromRecord(endDay) + 1 == calendar::WeekDay::FromRecord(startDay);
 }
 
 // The start follows the end directly, or equals it (24:00 counting as 00:00): the window

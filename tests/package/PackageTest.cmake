@@ -31,7 +31,7 @@ if(STEP STREQUAL "install")
   foreach(file IN ITEMS include/schedconv/SchedConv.h include/schedconv/Interop.h
                         include/schedconv/Refusal.h
                         include/schedconv/Calendar.h include/schedconv/Rules.h
-                        include/schedconv/Spans.h
+                        include/schedconv/Spans.h include/schedconv/WeekDay.h
                         include/schedconv/Version.h include/quarnlog/QuarnLog.h
                         lib/libschedconv.so.1 lib/libquarnlog.so.1 bin/schedconv
                         share/man/man1/schedconv.1
@@ -45,7 +45,7 @@ if(STEP STREQUAL "install")
   # Only public headers are installed.
   file(GLOB_RECURSE headers RELATIVE "${prefix}/include" "${prefix}/include/*")
   if(NOT headers STREQUAL
-     "quarnlog/QuarnLog.h;schedconv/Calendar.h;schedconv/Interop.h;schedconv/Refusal.h;schedconv/Rules.h;schedconv/SchedConv.h;schedconv/Spans.h;schedconv/Version.h")
+     "quarnlog/QuarnLog.h;schedconv/Calendar.h;schedconv/Interop.h;schedconv/Refusal.h;schedconv/Rules.h;schedconv/SchedConv.h;schedconv/Spans.h;schedconv/Version.h;schedconv/WeekDay.h")
     message(FATAL_ERROR "installed headers: ${headers}")
   endif()
   # SchedConv.h gives the version the package was built as.

@@ -3,7 +3,7 @@
 # inside. Run with -DTOOLS_DIR=<the tools folder>.
 cmake_minimum_required(VERSION 3.16)
 set(public_headers schedconv/SchedConv.h schedconv/Interop.h schedconv/Refusal.h schedconv/Version.h
-  schedconv/Calendar.h schedconv/Rules.h schedconv/Spans.h
+  schedconv/Calendar.h schedconv/Rules.h schedconv/Spans.h schedconv/WeekDay.h
   quarnlog/QuarnLog.h)
 file(GLOB sources "${TOOLS_DIR}/*.cpp" "${TOOLS_DIR}/*.h")
 set(faults "")
