@@ -29,9 +29,13 @@ public:
 
     // The day of each numbering's number, any integer taken modulo the week.
     static constexpr WeekDay FromRecord(std::int64_t day) {
-        return Reduced(day % kDaysPerWeek - 1);
+        return day >= 1 && day <= kDaysPerWeek ? WeekDay(static_cast<int>(day) - 1)
+                                               : Reduced(day % kDaysPerWeek - 1);
     }
-    static constexpr WeekDay FromIndex(std::int64_t day) { return Reduced(day % kDaysPerWeek); }
+    static constexpr WeekDay FromIndex(std::int64_t day) {
+        return day >= 0 && day < kDaysPerWeek ? WeekDay(static_cast<int>(day))
+                                              : Reduced(day % kDaysPerWeek);
+    }
     static constexpr WeekDay FromMondayIndex(std::int64_t day) {
         return Reduced(day % kDaysPerWeek + 1);
     }
