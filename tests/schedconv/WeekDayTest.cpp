@@ -74,6 +74,8 @@ TEST(WeekDay, WrapsAtBothEndsOfTheWeek) {
         {WeekDay::FromIndex(kMin), saturday},
         {WeekDay::FromRecord(kMin), WeekDay::FromRecord(scFriday)},
         {WeekDay::FromMondayIndex(kMax), WeekDay::FromRecord(scMonday)},
+        {WeekDay::OfDay(kMax), WeekDay::OfDay(0)},
+        {WeekDay::OfDay(kMin), WeekDay::OfDay(-1)},
         {saturday + kMax, saturday},
         {sunday + kMin, saturday},
         {sunday - kMax, sunday},
