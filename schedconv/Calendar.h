@@ -42,7 +42,10 @@ constexpr std::int64_t DayOf(std::int64_t seconds) {
 
 // The week day of a day: 0 = Sunday to 6 = Saturday. 1970-01-01 was a Thursday.
 constexpr int WeekDayOfDay(std::int64_t day) {
-    return static_cast<int>(FloorMod(day % kDaysPerWeek + 4, kDaysPerWeek));
+    const int shifted = static_cast<int>(day % kDaysPerWeek) + 4;  // -2 to 10, without overflow
+    return shifted < 0               ? shifted + kDaysPerWeek
+           : shifted >= kDaysPerWeek ? shifted - kDaysPerWeek
+                                     : shifted;
 }
 
 struct CivilDate {
