@@ -18,7 +18,8 @@ set(SCHEDCONV_PUBLIC_HEADERS
   "${PROJECT_SOURCE_DIR}/include/schedconv/Refusal.h"
   "${PROJECT_SOURCE_DIR}/include/schedconv/Spans.h"
   "${PROJECT_SOURCE_DIR}/include/schedconv/Rules.h"
-  "${PROJECT_SOURCE_DIR}/include/schedconv/Calendar.h")
+  "${PROJECT_SOURCE_DIR}/include/schedconv/Calendar.h"
+  "${PROJECT_SOURCE_DIR}/include/schedconv/WeekDay.h")
 
 # Writes the headers of the targets' header file sets to <file>, one a line, as hosts spell
 # them (schedconv/SchedConv.h), in byte order.

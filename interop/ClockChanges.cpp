@@ -11,6 +11,7 @@
 
 #include <schedconv/Calendar.h>
 #include <schedconv/SchedConv.h>
+#include <schedconv/WeekDay.h>
 
 #include "interop/LowestBit.h"
 #include "platform/LocalZone.h"
@@ -127,7 +128,7 @@ public:
     }
 
 private:
-    bool OpensOn(std::int64_t day) const { return m_Shape.OpensOn(calendar::WeekDayOfDay(day)); }
+    bool OpensOn(std::int64_t day) const { return m_Shape.OpensOn(calendar::WeekDay::OfDay(day)); }
 
     ClockCheck Compare(std::int64_t change, std::int64_t eastBefore, std::int64_t eastAfter,
                        ClockDifference& difference) {

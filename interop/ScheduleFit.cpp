@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <schedconv/SchedConv.h>
+#include <schedconv/WeekDay.h>
 
 #include "interop/DayNames.h"
 #include "interop/InstantText.h"
@@ -18,6 +19,8 @@
 namespace schedconv::interop {
 
 namespace {
+
+using calendar::WeekDay;
 
 // 1970-01-04 00:00 UTC, a Sunday: week minute 0 of a schedule at GMT+00:00.
 constexpr std::time_t kReferenceSunday = 3 * calendar::kSecondsPerDay;
@@ -103,7 +106,7 @@ StartAnalysis Analyse(const WeekRuns& runs, int start) {
     int starts = 0;
     for (int day = 0; day < kDaysPerWeek; ++day) {
         const bool open = (a.days >> day & 1U) != 0;
-        const bool before = (a.days >> ((day + kDaysPerWeek - 1) % kDaysPerWeek) & 1U) != 0;
+        const bool before = (a.days & (WeekDay::FromIndex(day) - 1).Bit()) != 0;
         starts += open && !before ? 1 : 0;
     }
     if (starts > 1) {
@@ -126,17 +129,16 @@ std::vector<FittedSchedule> Candidates(const StartAnalysis& a, int start) {
         base.startDay = 2;  // Mon - Sun, as "all week" reads
         base.endDay = 1;
     } else {
-        int first = 0;
-        while (!((a.days >> first & 1U) != 0 &&
-                 (a.days >> ((first + kDaysPerWeek - 1) % kDaysPerWeek) & 1U) == 0)) {
+        WeekDay first;
+        while (!((a.days & first.Bit()) != 0 && (a.days & (first - 1).Bit()) == 0)) {
             ++first;
         }
-        int length = 0;
-        while ((a.days >> ((first + length) % kDaysPerWeek) & 1U) != 0) {
-            ++length;
+        WeekDay last = first;
+        while ((a.days & (last + 1).Bit()) != 0) {
+            ++last;
         }
-        base.startDay = first + 1;
-        base.endDay = (first + length - 1) % kDaysPerWeek + 1;
+        base.startDay = first.Record();
+        base.endDay = last.Record();
     }
     base.startMin = start;
 
@@ -169,8 +171,8 @@ std::vector<FittedSchedule> Candidates(const StartAnalysis& a, int start) {
         // A window of the whole day that does not join the next day's: 24:00 - 00:00 of the
         // day before, as "all day" steps on through midnight.
         FittedSchedule c = base;
-        c.startDay = (base.startDay + kDaysPerWeek - 2) % kDaysPerWeek + 1;
-        c.endDay = (base.endDay + kDaysPerWeek - 2) % kDaysPerWeek + 1;
+        c.startDay = (WeekDay::FromRecord(base.startDay) - 1).Record();
+        c.endDay = (WeekDay::FromRecord(base.endDay) - 1).Record();
         c.startMin = kMinutesPerDay;
         c.endMin = 0;
         out.push_back(c);
@@ -423,8 +425,8 @@ bool FitSpan(const WeekRuns& runs, FittedSchedule& fit) {
         const bool wholeWeek = first == kMonday && kMinutesPerWeek <= last + freq;
         FittedSchedule c;
         c.freq = freq;
-        c.startDay = wholeWeek ? 2 : first + 1;  // Mon - Sun, as "all week" reads
-        c.endDay = wholeWeek ? 1 : (first + fewest - 1) % kDaysPerWeek + 1;
+        c.startDay = wholeWeek ? 2 : WeekDay::FromIndex(first).Record();  // Mon - Sun: "all week"
+        c.endDay = wholeWeek ? 1 : (WeekDay::FromIndex(first) + (fewest - 1)).Record();
         c.startMin = 0;
         c.endMin = kMinutesPerDay;
         if (fewest * kMinutesPerDay <= last + freq && RunsOf(c) == runs) {

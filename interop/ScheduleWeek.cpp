@@ -58,7 +58,7 @@ void FillScheduleWeek(const CSchedConv& schedule, int shiftEast, WeekRuns& runs)
     const int freq = schedule.GetFreq();
     const std::uint64_t step = StepBits(freq);
     for (int i = 0; i < shape.openingDays; ++i) {
-        const int day = (shape.firstDay + i) % kDaysPerWeek;
+        const int day = (shape.firstDay + i).Index();
         const int first = WeekMinute(day, shape.open - shiftEast);
         const int end = first + shape.length;
         if (end <= kMinutesPerWeek) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <schedconv/WeekDay.h>
+
 #include "interop/DayNames.h"
 #include "interop/RuleReading.h"
 
@@ -10,7 +12,7 @@ namespace schedconv::interop {
 
 namespace {
 
-// systemd's week starts on Monday: index i is its i-th day, day (i + 1) % 7 here (0 = Sunday),
+// systemd's week starts on Monday: index i is its i-th day (WeekDay::FromMondayIndex(i)),
 // named kDayNames[i + 1] or the long name.
 const char* const kLongDayNames[kDaysPerWeek] = {"monday", "tuesday",  "wednesday", "thursday",
                                                  "friday", "saturday", "sunday"};
@@ -63,7 +65,7 @@ bool ReadWeekDays(const Span& token, unsigned& days, RuleFault& fault) {
             }
         }
         for (int i = from; i <= to; ++i) {
-            days |= 1U << ((i + 1) % kDaysPerWeek);
+            days |= calendar::WeekDay::FromMondayIndex(i).Bit();
         }
     }
     return true;

@@ -10,16 +10,18 @@
 
 #include <schedconv/Calendar.h>
 #include <schedconv/Rules.h>
+#include <schedconv/WeekDay.h>
 
 namespace schedconv::rules {
 
 using calendar::kDaysPerWeek;
 using calendar::kMinutesPerDay;
 using calendar::kMinutesPerHour;
+using calendar::WeekDay;
 
 // The start day follows the end day directly: the range covers the week. Days in range only.
 constexpr bool CoversWholeWeek(int startDay, int endDay) {
-    return endDay % kDaysPerWeek + 1 == startDay;
+    return WeekDay::FromRecord(endDay) + 1 == WeekDay::FromRecord(startDay);
 }
 
 // The start follows the end directly, or equals it (24:00 counting as 00:00): the window
@@ -41,12 +43,12 @@ constexpr bool IsValidRecord(int freq, int startDay, int endDay, int startMin, i
 
 // How many days a range of valid days covers, first to last, wrapping past Saturday: 1 to 7.
 constexpr int DaysInRange(int startDay, int endDay) {
-    return (endDay - startDay + kDaysPerWeek) % kDaysPerWeek + 1;
+    return (WeekDay::FromRecord(endDay) - WeekDay::FromRecord(startDay)) + 1;
 }
 
 // A valid record's spans as its text reads back. Each opens `open` minutes after the midnight
 // of its day (1440: the next midnight) and lasts `length` minutes of the clock; spans open on
-// `openingDays` consecutive week days from `firstDay` (0 = Sunday). Whole-day windows of the
+// `openingDays` consecutive week days from `firstDay`. Whole-day windows of the
 // days of the range join into one span of whole days, opening at 00:00 of the range's first
 // day (whatever the stored start): Monday for the whole week, as its text reads back Monday to
 // Sunday. Any other window is a span of its own that closes at the end minute, on the next day
@@ -54,31 +56,28 @@ constexpr int DaysInRange(int startDay, int endDay) {
 struct SpanShape {
     int open;
     int length;  // 1 to 10080 minutes
-    int firstDay;
+    WeekDay firstDay;
     int openingDays;
 
-    // Whether a span opens on the week day (0 = Sunday).
-    constexpr bool OpensOn(int weekDay) const {
-        return static_cast<unsigned>(weekDay - firstDay + kDaysPerWeek) % kDaysPerWeek <
-               static_cast<unsigned>(openingDays);
-    }
+    // Whether a span opens on the week day.
+    constexpr bool OpensOn(WeekDay weekDay) const { return weekDay - firstDay < openingDays; }
     // A span open on a day of the clock opened on that day or at most this many days before:
     // it closes by the midnight after its last wall minute.
     constexpr int ReachDays() const { return (open + length - 1) / kMinutesPerDay; }
 };
-constexpr int kMondayOfWeek = 1;  // the first day of "all week", 0 = Sunday
+constexpr WeekDay kMondayOfWeek = WeekDay::FromMondayIndex(0);  // the first day of "all week"
 constexpr SpanShape SpanShapeOf(int startDay, int endDay, int startMin, int endMin) {
     const int days = DaysInRange(startDay, endDay);
     if (CoversWholeDay(startMin, endMin)) {
         return {0, days * kMinutesPerDay,
-                CoversWholeWeek(startDay, endDay) ? kMondayOfWeek : startDay - 1, 1};
+                CoversWholeWeek(startDay, endDay) ? kMondayOfWeek : WeekDay::FromRecord(startDay), 1};
     }
     const int length = endMin - startMin;
     return {startMin,
             length > 0                    ? length
             : length + kMinutesPerDay > 0 ? length + kMinutesPerDay
                                           : kMinutesPerDay,
-            startDay - 1, days};
+            WeekDay::FromRecord(startDay), days};
 }
 
 // Runs a span of `length` minutes holds at an interval of `freq`: its opening and every

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include <schedconv/Calendar.h>
+#include <schedconv/WeekDay.h>
 
 #include "platform/FixedZone.h"
 #include "platform/LocalZone.h"
@@ -34,8 +35,6 @@ struct Spans {
     std::int64_t open;    // opening wall time after the midnight of its day
     std::int64_t length;  // wall-clock length, up to a week
     std::int64_t freq;
-
-    bool OpensOn(std::int64_t day) const { return shape.OpensOn(calendar::WeekDayOfDay(day)); }
 };
 
 Spans SpansOf(int freq, int startDay, int endDay, int startMin, int endMin) {
@@ -44,17 +43,105 @@ Spans SpansOf(int freq, int startDay, int endDay, int startMin, int endMin) {
             freq * kSecondsPerMinute};
 }
 
-// The span of a day as instants; false when the zone cannot convert.
-template <class Zone>
-bool SpanOf(const Spans& spans, Zone& zone, std::int64_t day, std::int64_t& open,
-            std::int64_t& close) {
-    return calendar::SpanInstants(zone, day, spans.open, spans.length, open, close);
+// The order in which a search visits the days.
+enum class Direction { kForward, kBackward };
+
+// Hands the spans that open on `count` days from `first`, in the direction's order, to
+// `look.Take(open, close)` until it returns false. False where the zone cannot convert.
+template <Direction kDirection, class Zone, class Look>
+bool SearchDays(const Spans& s, Zone& zone, std::int64_t first, std::int64_t count, Look& look) {
+    calendar::WeekDay weekDay = calendar::WeekDay::OfDay(first);
+    std::int64_t day = first;
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (s.shape.OpensOn(weekDay)) {
+            std::int64_t open = 0;
+            std::int64_t close = 0;
+            if (!calendar::SpanInstants(zone, day, s.open, s.length, open, close)) {
+                return false;
+            }
+            if (!look.Take(open, close)) {
+                break;
+            }
+        }
+        if constexpr (kDirection == Direction::kForward) {
+            ++day;
+            ++weekDay;
+        } else {
+            --day;
+            --weekDay;
+        }
+    }
+    return true;
 }
 
 // Spans never overlap and follow each other in the order of their days (a span closes by the
 // next one's opening wall time and the conversion keeps the order of wall times), so the first
-// run found in day order is the answer; the search still stops only at a span that cannot do
+// run found in day order is the answer; each search still stops only at a span that cannot do
 // better.
+
+// The first run after `after`, from the spans in day order.
+struct NextRunLook {
+    std::int64_t after;
+    std::int64_t freq;
+    bool found = false;
+    std::int64_t best = 0;
+
+    bool Take(std::int64_t open, std::int64_t close) {
+        if (found && open >= best) {
+            return false;
+        }
+        if (close <= after || close <= open) {
+            return true;
+        }
+        const std::int64_t run =
+            open > after ? open : open + (FloorDiv(after - open, freq) + 1) * freq;
+        if (run < close && (!found || run < best)) {
+            best = run;
+            found = true;
+        }
+        return true;
+    }
+};
+
+// The last run before `before`, from the spans in reverse day order.
+struct PrevRunLook {
+    std::int64_t before;
+    std::int64_t freq;
+    bool found = false;
+    std::int64_t best = 0;
+
+    bool Take(std::int64_t open, std::int64_t close) {
+        if (found && close <= best) {
+            return false;
+        }
+        if (open >= before || close <= open) {
+            return true;
+        }
+        const std::int64_t last = (close < before ? close : before) - 1;
+        const std::int64_t run = open + FloorDiv(last - open, freq) * freq;
+        if (!found || run > best) {
+            best = run;
+            found = true;
+        }
+        return true;
+    }
+};
+
+// Whether a span holds `at`, from the spans in day order: the first that opens after `at`
+// ends the search, as later ones open later still.
+struct ActiveLook {
+    std::int64_t at;
+    bool found = false;
+
+    bool Take(std::int64_t open, std::int64_t close) {
+        if (open > at) {
+            return false;
+        }
+        found = at < close;
+        return !found;
+    }
+};
+
 template <class Zone>
 bool FindNext(const Spans& s, Zone& zone, std::int64_t after, std::int64_t& next) {
     std::int64_t wall = 0;
@@ -63,34 +150,14 @@ bool FindNext(const Spans& s, Zone& zone, std::int64_t after, std::int64_t& next
     }
     // A span of an earlier day than its reach has closed: the clock has shown its close.
     const std::int64_t today = calendar::DayOf(wall);
-    bool found = false;
-    std::int64_t best = 0;
-    for (std::int64_t day = today - s.shape.ReachDays(); day <= today + kDaysSearched; ++day) {
-        if (!s.OpensOn(day)) {
-            continue;
-        }
-        std::int64_t open = 0;
-        std::int64_t close = 0;
-        if (!SpanOf(s, zone, day, open, close)) {
-            return false;
-        }
-        if (found && open >= best) {
-            break;
-        }
-        if (close <= after || close <= open) {
-            continue;
-        }
-        const std::int64_t run =
-            open > after ? open : open + (FloorDiv(after - open, s.freq) + 1) * s.freq;
-        if (run < close && (!found || run < best)) {
-            best = run;
-            found = true;
-        }
+    const std::int64_t reach = s.shape.ReachDays();
+    NextRunLook look{after, s.freq};
+    if (!SearchDays<Direction::kForward>(s, zone, today - reach, reach + kDaysSearched + 1, look) ||
+        !look.found) {
+        return false;
     }
-    if (found) {
-        next = best;
-    }
-    return found;
+    next = look.best;
+    return true;
 }
 
 template <class Zone>
@@ -102,34 +169,13 @@ bool FindPrev(const Spans& s, Zone& zone, std::int64_t before, std::int64_t& pre
         return false;
     }
     const std::int64_t latest = calendar::DayOf(wall);
-    bool found = false;
-    std::int64_t best = 0;
-    for (std::int64_t day = latest; day >= latest - kDaysSearched; --day) {
-        if (!s.OpensOn(day)) {
-            continue;
-        }
-        std::int64_t open = 0;
-        std::int64_t close = 0;
-        if (!SpanOf(s, zone, day, open, close)) {
-            return false;
-        }
-        if (found && close <= best) {
-            break;
-        }
-        if (open >= before || close <= open) {
-            continue;
-        }
-        const std::int64_t last = (close < before ? close : before) - 1;
-        const std::int64_t run = open + FloorDiv(last - open, s.freq) * s.freq;
-        if (!found || run > best) {
-            best = run;
-            found = true;
-        }
+    PrevRunLook look{before, s.freq};
+    if (!SearchDays<Direction::kBackward>(s, zone, latest, kDaysSearched + 1, look) ||
+        !look.found) {
+        return false;
     }
-    if (found) {
-        prev = best;
-    }
-    return found;
+    prev = look.best;
+    return true;
 }
 
 template <class Zone>
@@ -138,28 +184,15 @@ bool FindActive(const Spans& s, Zone& zone, std::int64_t at) {
     if (!zone.ToWall(at, wall)) {
         return false;
     }
-    // Spans that close after `at` are those of the span's reach before the clock's day on; the
-    // first that opens after `at` ends the search, as later ones open later still. Where the
-    // clock was set back, a later day's span may have opened already, up to the reach of a
-    // change.
+    // Spans that close after `at` are those of the span's reach before the clock's day on.
+    // Where the clock was set back, a later day's span may have opened already, up to the
+    // reach of a change.
     const std::int64_t today = calendar::DayOf(wall);
-    for (std::int64_t day = today - s.shape.ReachDays(); day <= today + kDaysOfSetBack; ++day) {
-        std::int64_t open = 0;
-        std::int64_t close = 0;
-        if (!s.OpensOn(day)) {
-            continue;
-        }
-        if (!SpanOf(s, zone, day, open, close)) {
-            return false;
-        }
-        if (open > at) {
-            return false;
-        }
-        if (at < close) {
-            return true;
-        }
-    }
-    return false;
+    const std::int64_t reach = s.shape.ReachDays();
+    ActiveLook look{at};
+    return SearchDays<Direction::kForward>(s, zone, today - reach, reach + kDaysOfSetBack + 1,
+                                           look) &&
+           look.found;
 }
 
 bool WithinLimit(std::int64_t instant) {

@@ -17,7 +17,7 @@ bool GetSchedConvSpans(const CSchedConv& schedule, CSchedConvSpans& spans) {
         rules::SpanShapeOf(schedule.GetStartDay(false), schedule.GetEndDay(false),
                            schedule.GetStartMin(false), schedule.GetEndMin(false));
     const int runs = rules::RunsPerSpan(shape.length, schedule.GetFreq());
-    spans.m_FirstDay = static_cast<scWeekDay>(shape.firstDay + 1);
+    spans.m_FirstDay = static_cast<scWeekDay>(shape.firstDay.Record());
     spans.m_OpeningDays = shape.openingDays;
     spans.m_OpenMin = shape.open;
     spans.m_LengthMin = shape.length;

@@ -2,6 +2,7 @@
 
 #include <schedconv/Calendar.h>
 #include <schedconv/Rules.h>
+#include <schedconv/WeekDay.h>
 
 #include "TimeText.h"
 #include "Words.h"
@@ -10,9 +11,9 @@ namespace schedconv::tool {
 
 namespace {
 
-using calendar::kDaysPerWeek;
 using calendar::kMinutesPerDay;
 using calendar::kMinutesPerHour;
+using calendar::WeekDay;
 using rules::IsWholeDay;
 using rules::IsWholeWeek;
 
@@ -64,7 +65,8 @@ std::string SpanTime(const CSchedConvSpans& spans, int minutes, bool named) {
     if (!named) {
         return "at " + clock + (minutes >= kMinutesPerDay ? " the next day" : "");
     }
-    return "on " + DayName((spans.m_FirstDay - 1 + minutes / kMinutesPerDay) % kDaysPerWeek + 1) +
+    return "on " +
+           DayName((WeekDay::FromRecord(spans.m_FirstDay) + minutes / kMinutesPerDay).Record()) +
            " at " + clock;
 }
 

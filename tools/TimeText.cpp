@@ -9,6 +9,7 @@
 
 #include <schedconv/Calendar.h>
 #include <schedconv/SchedConv.h>
+#include <schedconv/WeekDay.h>
 
 #include "Diagnostics.h"
 #include "Options.h"
@@ -196,8 +197,9 @@ std::optional<ShownInstant> ShowInstant(std::time_t at) {
     }
     const long long offset = OffsetOf(local, at);
     ShownInstant shown;
-    shown.local = Date(local) + " " + std::string(ShortDayName(local.tm_wday + 1)) + " " +
-                  Clock(local, local.tm_sec != 0) + " " + Offset(offset, false);
+    shown.local = Date(local) + " " +
+                  std::string(ShortDayName(calendar::WeekDay::FromIndex(local.tm_wday).Record())) +
+                  " " + Clock(local, local.tm_sec != 0) + " " + Offset(offset, false);
     shown.utc = Date(utc) + " " + Clock(utc, utc.tm_sec != 0) + " UTC";
     shown.localIso = Date(local) + "T" + Clock(local, true) + Offset(offset, true);
     shown.utcIso = Date(utc) + "T" + Clock(utc, true) + "Z";

@@ -31,7 +31,8 @@ constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 constexpr std::int64_t FloorMod(std::int64_t a, std::int64_t b) {
-    return a - FloorDiv(a, b) * b;
+    const std::int64_t r = a % b;
+    return r < 0 ? r + b : r;
 }
 
 // The day (days since 1970-01-01) that a count of seconds of the same scale falls on.
@@ -41,7 +42,10 @@ constexpr std::int64_t DayOf(std::int64_t seconds) {
 
 // The week day of a day: 0 = Sunday to 6 = Saturday. 1970-01-01 was a Thursday.
 constexpr int WeekDayOfDay(std::int64_t day) {
-    return static_cast<int>(FloorMod(day + 4, kDaysPerWeek));
+    const int shifted = static_cast<int>(day % kDaysPerWeek) + 4;  // -2 to 10, without overflow
+    return shifted < 0               ? shifted + kDaysPerWeek
+           : shifted >= kDaysPerWeek ? shifted - kDaysPerWeek
+                                     : shifted;
 }
 
 struct CivilDate {

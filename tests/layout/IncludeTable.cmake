@@ -28,7 +28,7 @@ set(rows
   # takes only the rules that say what a record means and the zones the runs are reckoned
   # in, so that it states no rule of its own: never the text patterns, the catalogue, the
   # assertion reports, the module or the machine's bias query.
-  "interop: include/schedconv schedconv/RecordRules.h schedconv/FloorDivision.h platform/Zone.h platform/FixedZone.h platform/LocalZone.h platform/NamedZone.h"
+  "interop: include/schedconv schedconv/RecordRules.h schedconv/FloorDivision.h schedconv/AsciiCase.h platform/Zone.h platform/FixedZone.h platform/LocalZone.h platform/NamedZone.h"
   "tools: ${public} nlohmann/"
   "web: ${public} emscripten/"
   "bindings: ${public} emscripten/ pybind11/"
