@@ -342,7 +342,7 @@ TEST(ImportTest, InexpressibleSystemdSetsAreRefusedWithTheirReason) {
         {scSystemdRules, {"9:00", "monthly"}, "monthly runs on the first day", 1, 0, 7},
         {scSystemdRules, {"@1700000000"}, "a single instant", 0, 0, 11},
         // a word after the time that is no zone of the database (named zones are imported)
-        {scSystemdRules, {"9:00 Mars/Olympus"}, "the zone \"Mars/Olympus\"", 0, 5, 12},
+        {scSystemdRules, {"9:00 Mars/Olympus"}, "unknown time zone \"Mars/Olympus\"", 0, 5, 12},
         {scSystemdRules, {"9:00 UTC", "10:00"}, "others are in local time", 0, 0, 0},
     };
     for (const Refusal& c : cases) {

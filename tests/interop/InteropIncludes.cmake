@@ -7,7 +7,7 @@
 # query. Run with -DINTEROP_DIR=<the interop folder>.
 cmake_minimum_required(VERSION 3.16)
 set(public_headers schedconv/SchedConv.h schedconv/Interop.h schedconv/Version.h
-  schedconv/Calendar.h schedconv/Rules.h schedconv/Spans.h)
+  schedconv/Calendar.h schedconv/Rules.h schedconv/Spans.h schedconv/Refusal.h)
 set(inside schedconv/RecordRules.h schedconv/FloorDivision.h platform/Zone.h
   platform/FixedZone.h platform/LocalZone.h platform/NamedZone.h)
 file(GLOB sources "${INTEROP_DIR}/*.cpp" "${INTEROP_DIR}/*.h")
