@@ -42,16 +42,18 @@ struct CSchedConvRules {
 // Writes the schedule's runs after `from` as rules of the format. False, with `rules`
 // cleared, for an invalid record or a format not listed above; else true.
 //
-// A fixed-offset schedule is written in UTC and is always exact; cron rules then follow a
-// "CRON_TZ=UTC" line (m_Rules[0]), so that a daemon does not run them in its machine's zone. A
-// local-time schedule is written in the wall time of the machine's zone (TZ honoured; floating
-// DTSTART); it is exact unless a change of the local clock within the coming 28 years (the zone
-// read once an hour) makes the rules run otherwise: an engine runs a wall time of its rules at its
-// first occurrence, and one the clock skips an hour later (cron, rrule) or not at (systemd), while
-// the schedule steps by elapsed time within a span (a whole-day span of several days runs on
-// through the changes of its nights). Then m_Exact is false and m_Note names the change and the
-// first instant at which the runs differ; the rules still hold until then. DTSTART is the
-// schedule's last run at or before `from`.
+// A fixed-offset schedule is written in UTC and is always exact. A local-time schedule is
+// written in the wall time of the machine's zone (TZ honoured; floating DTSTART); it is exact
+// unless a change of the local clock within the coming 28 years (the zone read once an hour)
+// makes the rules run otherwise: an engine runs a wall time of its rules at its first
+// occurrence, and one the clock skips an hour later (cron, rrule) or not at (systemd),
+// while the schedule steps by elapsed time within a span (a whole-day span of several days
+// runs on through the changes of its nights). Then m_Exact is false and m_Note
+// names the change and the first instant at which the runs differ; the rules still hold
+// until then. DTSTART is the schedule's last run at or before `from`.
+//
+// Cron rules in UTC (a fixed-offset schedule's) follow a "CRON_TZ=UTC" line (m_Rules[0]),
+// so that a daemon does not run them in its machine's zone.
 //
 // A schedule in a named zone is written in that zone's wall time and names it: cron rules
 // follow a "CRON_TZ=Europe/Berlin" line (m_Rules[0]; only some cron daemons honour it), each
