@@ -88,15 +88,21 @@ RuleZone KindOfRuleZone(std::string_view name) {
     if (name == "UTC") {
         return RuleZone::kUtc;
     }
+    const std::string text = TextAtGmt();
+    const std::string_view gmt = std::string_view(text).substr(text.rfind(' ') + 1);
+    const bool readsAsGmt = name.substr(0, gmt.size()) == gmt;
+    // The database's links to UTC of that spelling, whether or not the zones load them.
+    const std::string_view suffix = readsAsGmt ? name.substr(gmt.size()) : "";
+    if (readsAsGmt && (suffix.empty() || suffix == "0" || suffix == "+0" || suffix == "-0")) {
+        return RuleZone::kUtc;
+    }
     const platform::NamedZone* zone =
         name.empty() ? nullptr
                      : platform::NamedZoneOf(platform::FindNamedZone(name.data(), name.size()));
     if (zone == nullptr) {
         return RuleZone::kUnknown;
     }
-    const std::string text = TextAtGmt();
-    const std::string_view gmt = std::string_view(text).substr(text.rfind(' ') + 1);
-    if (name.substr(0, gmt.size()) != gmt) {
+    if (!readsAsGmt) {
         return Listed(name) ? RuleZone::kNamed : RuleZone::kUnknown;
     }
     std::int64_t east = 0;
