@@ -114,6 +114,8 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/interop/Import.cpp"
     "${source_dir}/interop/CronReader.cpp"
     "${source_dir}/interop/ScheduleFit.cpp"
+    "${source_dir}/interop/FitRefusal.cpp"
+    "${source_dir}/interop/RuleZones.cpp"
     "${source_dir}/interop/SystemdReader.cpp"
     "${source_dir}/interop/WeekRuns.cpp"
     "${source_dir}/schedconv/CataloguePatterns.cpp"

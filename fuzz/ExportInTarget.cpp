@@ -89,13 +89,13 @@ int WeekMinuteOf(std::time_t wall) {
 }
 
 // The rule as the readers of one rule take it: without the zone a named-zone export names
-// (empty for cron's CRON_TZ= line, which names it alone).
+// (empty for cron's CRON_TZ= line, which names it alone, or names UTC for a fixed offset).
 std::string WithoutZone(const std::string& rule, const char* zone) {
-    if (zone == nullptr) {
-        return rule;
-    }
     if (rule.rfind("CRON_TZ=", 0) == 0) {
         return std::string();
+    }
+    if (zone == nullptr) {
+        return rule;
     }
     const std::string suffix = std::string(" ") + zone;
     if (rule.size() > suffix.size() &&
@@ -108,6 +108,12 @@ std::string WithoutZone(const std::string& rule, const char* zone) {
 void CheckExactRules(const CSchedConv& schedule, scRuleFormat format, const CSchedConvRules& rules,
                      std::time_t from) {
     si::WeekRuns ruled;
+    // Rules in UTC say so to a cron daemon, as rules in a named zone name it.
+    const char* zone = schedule.GetTimeZone();
+    FUZZ_CHECK(format != scCronRules || rules.m_Rules.empty() ||
+               rules.m_Rules.front() == (rules.m_UTC       ? std::string("CRON_TZ=UTC")
+                                         : zone != nullptr ? std::string("CRON_TZ=") + zone
+                                                           : rules.m_Rules.front()));
     for (const std::string& named : rules.m_Rules) {
         const std::string rule = WithoutZone(named, schedule.GetTimeZone());
         if (rule.empty()) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <schedconv/Interop.h>
@@ -14,6 +15,7 @@
 
 #include "FuzzSupport.h"
 #include "interop/CronReader.h"
+#include "interop/RuleZones.h"
 #include "interop/SystemdReader.h"
 #include "interop/WeekRuns.h"
 
@@ -44,8 +46,10 @@ bool IsBlank(char c) {
 }
 
 // The rule without the zone it names, as the readers of one rule take it: a cron rule without
-// its CRON_TZ= assignment (empty for the assignment alone), a systemd event without its zone.
-std::string WithoutZone(const std::string& rule, scRuleFormat format, const std::string& zone) {
+// its CRON_TZ setting (empty for the setting alone), a systemd event without its zone, or
+// without a name that puts it in UTC (then `inUtc` is set; cron's setting does so for the set).
+std::string WithoutZone(const std::string& rule, scRuleFormat format, const std::string& zone,
+                        bool& inUtc, bool& setting) {
     std::size_t begin = 0;
     while (begin < rule.size() && IsBlank(rule[begin])) {
         ++begin;
@@ -55,17 +59,21 @@ std::string WithoutZone(const std::string& rule, scRuleFormat format, const std:
         --end;
     }
     std::string text = rule.substr(begin, end - begin);
-    if (format == scCronRules && text.rfind("CRON_TZ=", 0) == 0) {
-        std::size_t at = text.find_first_of(" \t");
-        while (at != std::string::npos && at < text.size() && IsBlank(text[at])) {
-            ++at;
-        }
-        return at == std::string::npos ? std::string() : text.substr(at);
+    CSchedConvCronZone found;
+    setting = format == scCronRules && FindSchedConvCronZone(rule, found);
+    if (setting) {
+        inUtc = si::KindOfRuleZone(std::string_view(rule).substr(
+                    found.m_Name, found.m_NameLength)) == si::RuleZone::kUtc;
+        return found.m_Rest < end ? rule.substr(found.m_Rest, end - found.m_Rest) : std::string();
     }
-    if (format == scSystemdRules && text.size() > zone.size() &&
-        text.compare(text.size() - zone.size(), zone.size(), zone) == 0 &&
-        IsBlank(text[text.size() - zone.size() - 1])) {
-        text.resize(text.size() - zone.size() - 1);
+    const std::size_t blank = text.find_last_of(" \t");
+    if (format == scSystemdRules && blank != std::string::npos) {
+        const std::string last = text.substr(blank + 1);
+        if ((!zone.empty() && last == zone) ||
+            (last != "UTC" && si::KindOfRuleZone(last) == si::RuleZone::kUtc)) {
+            inUtc = last != zone;
+            text.resize(blank);
+        }
     }
     return text;
 }
@@ -97,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(schedule.IsValid());
+    // Inexact says where; exact says nothing more.
+    FUZZ_CHECK(result.m_Exact == result.m_Note.empty());
 
     std::string text;
     schedule.GetString(text);
@@ -124,17 +134,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // events that end in UTC.
     si::WeekRuns wall;
     si::WeekRuns utc;
+    bool setInUtc = false;
+    std::vector<std::string> unzoned;
+    std::vector<bool> unzonedInUtc;
     for (const std::string& given : rules) {
-        const std::string rule = zone.empty() ? given : WithoutZone(given, format, zone);
-        if (!zone.empty() && rule.empty()) {
+        bool named = false;
+        bool setting = false;
+        const std::string rule = WithoutZone(given, format, zone, named, setting);
+        setInUtc = setInUtc || (named && setting);
+        if (setting && rule.empty()) {
             continue;
         }
+        unzoned.push_back(rule);
+        unzonedInUtc.push_back(named);
+    }
+    for (std::size_t i = 0; i < unzoned.size(); ++i) {
         si::RuleFault fault;
         bool inUtc = false;
         si::WeekRuns own;
-        FUZZ_CHECK(format == scCronRules ? si::ReadCronRule(rule, own, fault)
-                                         : si::ReadSystemdRule(rule, own, inUtc, fault));
-        (inUtc ? utc : wall) |= own;
+        FUZZ_CHECK(format == scCronRules ? si::ReadCronRule(unzoned[i], own, fault)
+                                         : si::ReadSystemdRule(unzoned[i], own, inUtc, fault));
+        (inUtc || unzonedInUtc[i] || setInUtc ? utc : wall) |= own;
     }
     const std::time_t east = schedule.IsGMT_Time() ? schedule.GetGMT_Min() * std::time_t{60} : 0;
     // A run at every minute of the week that a rule names, and at no other.

@@ -13,6 +13,7 @@
 #include <schedconv/SchedConv.h>
 #include <schedconv/WeekDay.h>
 
+#include "interop/InstantText.h"
 #include "interop/LowestBit.h"
 #include "platform/LocalZone.h"
 #include "platform/NamedZone.h"
@@ -252,6 +253,37 @@ ClockCheck CheckClockChanges(const CSchedConv& schedule, const WeekRuns& wall, S
                              std::int64_t from, ClockDifference& difference) {
     ChangeCheck check(schedule, wall, skipped, from);
     return check.Run(difference);
+}
+
+bool RunsAlikeThroughChanges(const CSchedConv& schedule, const WeekRuns& wall, SkippedTime skipped,
+                             std::int64_t from, std::string& note) {
+    ClockDifference d{};
+    const ClockCheck check = CheckClockChanges(schedule, wall, skipped, from, d);
+    if (check == ClockCheck::kSame) {
+        return true;
+    }
+    if (check == ClockCheck::kUnreadable) {
+        note =
+            "The local zone's offsets cannot be read over the coming years, so whether its "
+            "clock changes alter the runs is unknown.";
+        return false;
+    }
+    const char* zone = schedule.GetTimeZone();
+    note = zone != nullptr ? std::string("The clock of ") + zone + " changes at "
+                           : std::string("The local clock changes at ");
+    AppendIsoInstant(note, d.change);
+    note += " (UTC offset ";
+    AppendOffset(note, d.eastBefore);
+    note += " to ";
+    AppendOffset(note, d.eastAfter);
+    note += "); there the rules' runs differ from the schedule's, first at ";
+    AppendIsoInstant(note, d.at);
+    note += d.scheduleRuns ? ", where the schedule runs and the rules do not"
+                           : ", where the rules run and the schedule does not";
+    note +=
+        ". The rules run at wall-clock times; the schedule steps by elapsed time within a "
+        "span. They agree before that change; later changes may differ too.";
+    return false;
 }
 
 }  // namespace schedconv::interop

@@ -4,6 +4,7 @@
 #define SCHEDCONV_INTEROP_CLOCKCHANGES_H
 
 #include <cstdint>
+#include <string>
 
 #include "interop/WeekRuns.h"
 
@@ -42,6 +43,12 @@ struct ClockDifference {
 // read as wall times).
 ClockCheck CheckClockChanges(const CSchedConv& schedule, const WeekRuns& wall, SkippedTime skipped,
                              std::int64_t from, ClockDifference& difference);
+
+// Whether wall-time rules run exactly at the schedule's runs after `from`, through the changes
+// of its zone's clock; false with a note for an operator naming the first change that makes a
+// difference and the first instant at which the runs differ (or saying the zone is unreadable).
+bool RunsAlikeThroughChanges(const CSchedConv& schedule, const WeekRuns& wall, SkippedTime skipped,
+                             std::int64_t from, std::string& note);
 
 }  // namespace schedconv::interop
 

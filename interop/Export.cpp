@@ -49,23 +49,6 @@ bool RuleSetStart(const CSchedConv& schedule, std::time_t from, std::int64_t& wa
     return zone.ToWall(start, wall);
 }
 
-void DescribeDifference(const interop::ClockDifference& d, const char* zone, std::string& note) {
-    note = zone != nullptr ? std::string("The clock of ") + zone + " changes at "
-                           : std::string("The local clock changes at ");
-    interop::AppendIsoInstant(note, d.change);
-    note += " (UTC offset ";
-    interop::AppendOffset(note, d.eastBefore);
-    note += " to ";
-    interop::AppendOffset(note, d.eastAfter);
-    note += "); there the rules' runs differ from the schedule's, first at ";
-    interop::AppendIsoInstant(note, d.at);
-    note += d.scheduleRuns ? ", where the schedule runs and the rules do not"
-                           : ", where the rules run and the schedule does not";
-    note +=
-        ". The rules run at wall-clock times; the schedule steps by elapsed time within a "
-        "span. They agree before that change; later changes may differ too.";
-}
-
 // Names the zone the rules are written in, each format its own way.
 void NameZone(scRuleFormat format, const char* zone, std::vector<std::string>& rules) {
     switch (format) {
@@ -144,6 +127,9 @@ bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format, std::time_
     const char* zone = schedule.GetTimeZone();
     if (zone != nullptr) {
         NameZone(format, zone, rules.m_Rules);
+    } else if (utc && format == scCronRules) {
+        // Rules in UTC say so, or a daemon runs them in its machine's zone.
+        NameZone(format, "UTC", rules.m_Rules);
     }
     if (utc || !rules.m_Exact) {
         return true;
@@ -154,17 +140,6 @@ bool ExportSchedConv(const CSchedConv& schedule, scRuleFormat format, std::time_
                                          : format == scCronRules && zone != nullptr
                                              ? interop::SkippedTime::kDroppedRepeatedTwice
                                              : interop::SkippedTime::kMovedLater;
-    interop::ClockDifference difference{};
-    const interop::ClockCheck check =
-        interop::CheckClockChanges(schedule, week, skipped, from, difference);
-    if (check == interop::ClockCheck::kDiffers) {
-        rules.m_Exact = false;
-        DescribeDifference(difference, zone, rules.m_Note);
-    } else if (check == interop::ClockCheck::kUnreadable) {
-        rules.m_Exact = false;
-        rules.m_Note =
-            "The local zone's offsets cannot be read over the coming years, so whether its "
-            "clock changes alter the runs is unknown.";
-    }
+    rules.m_Exact = interop::RunsAlikeThroughChanges(schedule, week, skipped, from, rules.m_Note);
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "interop/DayNames.h"
 #include "interop/RuleReading.h"
+#include "interop/RuleZones.h"
 
 namespace schedconv::interop {
 
@@ -370,10 +371,7 @@ bool ReadSystemdRule(std::string_view ruleText, WeekRuns& runs, bool& inUtc, Rul
     if (any && next < tokens.size() && IsLetter(tokens[next].text.front()) &&
         DayIndex(Split(Split(tokens[next], ',').front(), '.').front().text) < 0) {
         if (!SameLetters(tokens[next].text, "utc")) {
-            return Refuse(fault, tokens[next],
-                          "the event is in the zone " + Quoted(tokens[next].text) +
-                              "; import reads events in UTC, in local time or at a fixed "
-                              "offset (--gmt)");
+            return Refuse(fault, tokens[next], ZoneRefusal(tokens[next].text));
         }
         inUtc = true;
         ++next;

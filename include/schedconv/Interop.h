@@ -6,7 +6,7 @@
 //   CSchedConv s("Every 90 minute(s), Mon - Fri, 08:00 - 17:00, GMT+01:00");
 //   CSchedConvRules rules;
 //   ExportSchedConv(s, scCronRules, std::time(nullptr), rules);
-//   // rules.m_Rules: {"0 7-13/3 * * 1-5", "30 8-14/3 * * 1-5"}, in UTC: 07:00, 08:30, ..., 14:30
+//   // rules.m_Rules: {"CRON_TZ=UTC", "0 7-13/3 * * 1-5", "30 8-14/3 * * 1-5"}: 07:00, 08:30, ...
 //   // rules.m_UTC true, rules.m_Exact true
 //
 //   CSchedConv imported;
@@ -55,6 +55,9 @@ struct CSchedConvRules {
 // names the change and the first instant at which the runs differ; the rules still hold
 // until then. DTSTART is the schedule's last run at or before `from`.
 //
+// Cron rules in UTC (a fixed-offset schedule's) follow a "CRON_TZ=UTC" line (m_Rules[0]),
+// so that a daemon does not run them in its machine's zone.
+//
 // A schedule in a named zone is written in that zone's wall time and names it: cron rules
 // follow a "CRON_TZ=Europe/Berlin" line (m_Rules[0]; only some cron daemons honour it), each
 // systemd value ends in " Europe/Berlin", and DTSTART reads "DTSTART;TZID=Europe/Berlin:...".
@@ -78,11 +81,22 @@ struct CSchedConvImportResult {
     std::size_t m_Offset = 0;  // the part at fault: byte offset and length within that rule;
     std::size_t m_Length = 0;  // length 0 (rule 0, offset 0) when the set as a whole is refused
     std::string m_Reason;      // a sentence for an operator, naming the field and the value
+    // After success: whether the schedule runs exactly at the rules' runs after the instant
+    // given, through the changes of its zone's clock; else the note says where they differ.
+    bool m_Exact = false;
+    std::string m_Note;
 };
 
 // Reads the rules of the format as one set (the union of their runs) and stores the one
 // schedule with exactly those runs: in the fixed offset gmtMin when gmtTime is set, else in
 // local time. 0 on success; else 1 with the reason in `result` and `schedule` unchanged.
+// The schedule stored is the record its own text reads back as.
+//
+// Exactness after `from` (m_Exact, m_Note) is decided as export decides it: rules in a fixed
+// offset or UTC are exact; rules in wall time are exact unless a change of that zone's clock
+// within the coming 28 years makes the engine run otherwise than the schedule (cron in local
+// time runs a skipped time an hour later; with CRON_TZ= it skips it and runs a repeated time
+// twice; systemd skips it), and the note names the change and the first instant they differ.
 //
 // Rules are read in the wall-clock time of that zone; a systemd value ending in " UTC" is
 // read in UTC (moved to the offset gmtMin; with gmtTime clear every rule must end so, and the
@@ -107,9 +121,12 @@ struct CSchedConvImportResult {
 //
 // Rules in a named zone (a systemd event whose last word is a zone of the time-zone
 // database, "Mon..Fri *-*-* 8:00 Europe/Berlin"; cron rules after a "CRON_TZ=Europe/Berlin"
-// line or with that assignment before them) are read in that zone's wall time and give a
-// schedule in the named zone; every rule that names a zone must name the same one, and
-// neither UTC events nor gmtTime may join them.
+// or "CRON_TZ = Europe/Berlin" line or with that setting before them) are read in that zone's
+// wall time and give a schedule in the named zone; every rule that names a zone must name the
+// same one, and neither UTC events nor gmtTime may join them. A zone a schedule does not take
+// is refused with the reason SetString gives for it, at the name. "UTC", and names that the
+// schedule text would read back as its GMT field ("GMT", "GMT0", "GMT+0", "GMT-0"), put the
+// rules in UTC, as a systemd event ending in " UTC" is.
 //
 // Runs that step on from 00:00 of a day through midnight to 00:00 after a later one import as
 // a whole-day span of those days. Of the schedules with those runs the plainest is stored:
@@ -119,7 +136,24 @@ struct CSchedConvImportResult {
 // run, the first of these that keeps the runs, or 24:00 - 00:00 of the day before for whole days
 // that restart at each midnight. Only the schedule fields are set; the local bias is kept.
 SCHEDCONV_API int ImportSchedConv(const std::vector<std::string>& rules, scRuleFormat format,
+                                  bool gmtTime, int gmtMin, std::time_t from, CSchedConv& schedule,
+                                  CSchedConvImportResult& result);
+// The same, with exactness decided from now.
+SCHEDCONV_API int ImportSchedConv(const std::vector<std::string>& rules, scRuleFormat format,
                                   bool gmtTime, int gmtMin, CSchedConv& schedule,
                                   CSchedConvImportResult& result);
+
+// A crontab line's CRON_TZ setting: the zone's name as a byte offset and length in the line,
+// and where the rest of the line begins (a rule, or the line's end).
+struct CSchedConvCronZone {
+    std::size_t m_Name = 0;
+    std::size_t m_NameLength = 0;
+    std::size_t m_Rest = 0;
+};
+
+// Whether a crontab line sets the zone of the rules after it: "CRON_TZ=Europe/Berlin",
+// "CRON_TZ = Asia/Tokyo", or such a setting before a rule ("CRON_TZ=UTC 0 9 * * *"). It does
+// not check the name: ImportSchedConv takes such lines among its rules and refuses a zone there.
+SCHEDCONV_API bool FindSchedConvCronZone(const std::string& line, CSchedConvCronZone& zone);
 
 #endif  // SCHEDCONV_INTEROP_H

@@ -46,7 +46,7 @@ TEST(ExportTest, WritesEachFormatInUtcForAFixedOffset) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {scCronRules, {"0 7-13/3 * * 1-5", "30 8-14/3 * * 1-5"}},
+        {scCronRules, {"CRON_TZ=UTC", "0 7-13/3 * * 1-5", "30 8-14/3 * * 1-5"}},
         {scSystemdRules, {"Mon..Fri *-*-* 7..13/3:0:00 UTC", "Mon..Fri *-*-* 8..14/3:30:00 UTC"}},
         {scRRuleRules,
          {"DTSTART:20261218T070000Z",
@@ -69,8 +69,8 @@ TEST(ExportTest, WindowsAcrossMidnightAndTheWeekEnd) {
     const CSchedConv schedule("Every 1:30 hour(s), Fri - Sat, 22:00 - 02:00, GMT-01:00");
     CSchedConvRules rules;
     ASSERT_TRUE(ExportSchedConv(schedule, scCronRules, kFriday, rules));
-    EXPECT_EQ(rules.m_Rules, (std::vector<std::string>{"30 0 * * 0,6", "0 2 * * 0", "0 23 * * 5",
-                                                       "0 2,23 * * 6"}));
+    EXPECT_EQ(rules.m_Rules, (std::vector<std::string>{"CRON_TZ=UTC", "30 0 * * 0,6", "0 2 * * 0",
+                                                       "0 23 * * 5", "0 2,23 * * 6"}));
     EXPECT_TRUE(rules.m_Exact);
 }
 

@@ -342,7 +342,7 @@ TEST(ImportTest, InexpressibleSystemdSetsAreRefusedWithTheirReason) {
         {scSystemdRules, {"9:00", "monthly"}, "monthly runs on the first day", 1, 0, 7},
         {scSystemdRules, {"@1700000000"}, "a single instant", 0, 0, 11},
         // a word after the time that is no zone of the database (named zones are imported)
-        {scSystemdRules, {"9:00 Mars/Olympus"}, "the zone \"Mars/Olympus\"", 0, 5, 12},
+        {scSystemdRules, {"9:00 Mars/Olympus"}, "unknown time zone \"Mars/Olympus\"", 0, 5, 12},
         {scSystemdRules, {"9:00 UTC", "10:00"}, "others are in local time", 0, 0, 0},
     };
     for (const Refusal& c : cases) {
@@ -433,6 +433,34 @@ TEST(ImportTest, WhatNoRuleSetCanMeanIsRefused) {
     EXPECT_NE(result.m_Reason.find("GMT offset 781"), std::string::npos);
 }
 
+// Whether the record is the one its own text reads back as, field by field.
+::testing::AssertionResult ReadsBackAsItself(const CSchedConv& record) {
+    std::string text;
+    record.GetString(text);
+    CSchedConv back;
+    if (back.SetString(text.c_str()) != 0) {
+        return ::testing::AssertionFailure() << text << " does not read back";
+    }
+    const char* zone = record.GetTimeZone();
+    const char* backZone = back.GetTimeZone();
+    if (back.GetFreq() != record.GetFreq() ||
+        back.GetStartDay(false) != record.GetStartDay(false) ||
+        back.GetEndDay(false) != record.GetEndDay(false) ||
+        back.GetStartMin(false) != record.GetStartMin(false) ||
+        back.GetEndMin(false) != record.GetEndMin(false) ||
+        back.IsGMT_Time() != record.IsGMT_Time() || back.GetGMT_Min() != record.GetGMT_Min() ||
+        (zone == nullptr) != (backZone == nullptr) ||
+        (zone != nullptr && std::string(zone) != backZone)) {
+        return ::testing::AssertionFailure()
+               << text << " reads back as another record: days " << back.GetStartDay(false) << "-"
+               << back.GetEndDay(false) << " for " << record.GetStartDay(false) << "-"
+               << record.GetEndDay(false) << ", minutes " << back.GetStartMin(false) << "-"
+               << back.GetEndMin(false) << " for " << record.GetStartMin(false) << "-"
+               << record.GetEndMin(false);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The runs of a schedule, minute by minute of one week at GMT+00:00, as cron rules: one rule
 // a minute of the day, listing the days with a run at it. Their union is the schedule's runs.
 std::vector<std::string> CronRulesOfRuns(const CSchedConv& schedule) {
@@ -514,7 +542,208 @@ TEST(ImportTest, TheRunsOfEverySchedulePlainlyListedImportBackToTheSameRuns) {
         constexpr std::time_t kSunday = 3 * 86400;  // 1970-01-04 00:00 UTC
         ASSERT_EQ(RunsOf(imported, kSunday, kSunday + 14 * 86400), RunsListedBy(rules, kSunday))
             << text << " imported as " << importedText;
+        ASSERT_TRUE(ReadsBackAsItself(imported)) << text;
     }
+}
+
+// The record imported is the one its text reads back as, with the rules' runs: a record whose
+// text read back as another (24:00 - 00:00 of the day before, the whole week) would be stored
+// otherwise by a host that keeps the text.
+TEST(ImportTest, TheRecordImportedIsTheOneItsTextReadsBackAs) {
+    const Accepted cases[] = {
+        {scSystemdRules, {"*-*", "*-*-* 23:59"}, "Every 23:59 hour(s), all week, 24:00 - 00:00"},
+        {scCronRules, {"0,59 0 * * *", "59 23 * * *"}, ""},
+        {scCronRules, {"0 0 * * *", "59 23 * * *"}, "Every 23:59 hour(s), all week, 24:00 - 00:00"},
+        {scCronRules, {"0 0 * * 1-5", "59 23 * * 1-5"}, ""},
+        {scSystemdRules, {"*-*-* 00,23:59 Europe/Berlin", "*-*-* 00:00 Europe/Berlin"}, ""},
+    };
+    constexpr std::time_t kSunday = 3 * 86400;  // 1970-01-04 00:00 UTC
+    for (const Accepted& c : cases) {
+        CSchedConv schedule;
+        CSchedConvImportResult result;
+        if (ImportSchedConv(c.rules, c.format, false, 0, schedule, result) != 0) {
+            EXPECT_STREQ(c.text, "") << c.rules.front() << ": " << result.m_Reason;
+            continue;
+        }
+        std::string text;
+        schedule.GetString(text);
+        if (*c.text != '\0') {
+            EXPECT_EQ(text, c.text);
+        }
+        EXPECT_TRUE(ReadsBackAsItself(schedule)) << c.rules.front();
+        const CSchedConv back(text.c_str());
+        if (schedule.GetTimeZone() == nullptr) {
+            EXPECT_EQ(RunsOf(schedule, kSunday, kSunday + 14 * 86400),
+                      RunsOf(back, kSunday, kSunday + 14 * 86400))
+                << c.rules.front();
+        }
+    }
+    CSchedConv schedule;
+    CSchedConvImportResult result;
+    ASSERT_EQ(ImportSchedConv({"*-*", "*-*-* 23:59"}, scSystemdRules, false, 0, schedule, result),
+              0);
+    EXPECT_EQ(schedule.GetStartDay(false), scMonday);
+    EXPECT_EQ(schedule.GetEndDay(false), scSunday);
+    // Two runs a day, at 00:00 and 23:59.
+    std::vector<std::time_t> expected;
+    for (int day = 0; day < 14; ++day) {
+        expected.push_back(kSunday + day * 86400);
+        expected.push_back(kSunday + day * 86400 + 1439 * 60);
+    }
+    EXPECT_EQ(RunsOf(schedule, kSunday, kSunday + 14 * 86400), expected);
+}
+
+// Names of the database that the schedule text would read back as its GMT field, and UTC
+// itself, put the rules in UTC: a schedule at GMT+00:00, or moved to the offset given.
+TEST(ImportTest, GmtNamedZonesImportAsTheOffsetGmt) {
+    const char* const daily = "Every 24 hour(s), all week, 09:00 - 09:01, GMT";
+    const Accepted cases[] = {
+        {scSystemdRules, {"*-*-* 9:00 GMT"}, daily},
+        {scSystemdRules, {"*-*-* 9:00 GMT0"}, daily},
+        {scSystemdRules, {"*-*-* 9:00 GMT+0"}, daily},
+        {scSystemdRules, {"*-*-* 9:00 GMT-0"}, daily},
+        {scSystemdRules, {"9:00 GMT", "9:00 UTC"}, daily},
+        {scCronRules, {"CRON_TZ=GMT", "0 9 * * *"}, daily},
+        {scCronRules, {"CRON_TZ=GMT0 0 9 * * *"}, daily},
+        {scCronRules, {"CRON_TZ=GMT+0", "0 9 * * *"}, daily},
+        {scCronRules, {"CRON_TZ=GMT-0", "0 9 * * *"}, daily},
+        {scCronRules, {"CRON_TZ=UTC", "0 9 * * *"}, daily},
+        {scCronRules, {"CRON_TZ=UTC", "CRON_TZ=GMT 0 9 * * *"}, daily},
+        // Etc/UTC reads back as itself: a named zone.
+        {scCronRules,
+         {"CRON_TZ=Etc/UTC", "0 9 * * *"},
+         "Every 24 hour(s), all week, 09:00 - 09:01, Etc/UTC"},
+        {scSystemdRules,
+         {"Mon..Fri 9:00 GMT", "Mon..Fri 9:00 Europe/Berlin"},
+         "refused: some events end in UTC and others in the zone Europe/Berlin; a schedule has "
+         "one zone"},
+        {scCronRules,
+         {"CRON_TZ=GMT", "CRON_TZ=Europe/Berlin 0 9 * * *"},
+         "refused: the rules name two zones, UTC and Europe/Berlin; a schedule has one zone"},
+    };
+    for (const Accepted& c : cases) {
+        EXPECT_EQ(Imported(c), c.text) << c.rules.front() << " " << c.rules.back();
+    }
+    EXPECT_EQ(Imported({scCronRules, {"CRON_TZ=GMT", "0 9 * * *"}, ""}, true, 60),
+              "Every 24 hour(s), all week, 10:00 - 10:01, GMT+01:00");
+    EXPECT_EQ(Imported({scSystemdRules, {"Sat 23:30 GMT0"}, ""}, true, -60),
+              "Every 24 hour(s), Sat, 22:30 - 22:31, GMT-01:00");
+}
+
+// Settings of CRON_TZ as crontabs write them: alone or before a rule, with or without blanks
+// around "=".
+TEST(ImportTest, CronZoneSettingsAreFoundAsCrontabsWriteThem) {
+    struct Case {
+        const char* line;
+        bool found;
+        const char* name;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"CRON_TZ=Europe/Berlin", true, "Europe/Berlin", ""},
+        {"  CRON_TZ = Asia/Tokyo  ", true, "Asia/Tokyo", ""},
+        {"CRON_TZ =Asia/Tokyo", true, "Asia/Tokyo", ""},
+        {"CRON_TZ=America/New_York 0 9 * * 1-5 /bin/job", true, "America/New_York",
+         "0 9 * * 1-5 /bin/job"},
+        {"\tCRON_TZ=UTC\t*/5 * * * *", true, "UTC", "*/5 * * * *"},
+        {"CRON_TZ=", true, "", ""},
+        {"CRON_TZX=UTC", false, "", ""},
+        {"SHELL=/bin/sh", false, "", ""},
+        {"0 9 * * * CRON_TZ=UTC", false, "", ""},
+        {"CRON_TZ", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string line = c.line;
+        CSchedConvCronZone zone;
+        ASSERT_EQ(FindSchedConvCronZone(line, zone), c.found) << line;
+        if (c.found) {
+            EXPECT_EQ(line.substr(zone.m_Name, zone.m_NameLength), c.name) << line;
+            EXPECT_EQ(line.substr(zone.m_Rest), c.rest) << line;
+        }
+    }
+    // The spaced setting names the set's zone as the plain one does; its unknown zone is
+    // refused at the name.
+    EXPECT_EQ(Imported({scCronRules, {"CRON_TZ = Asia/Tokyo", "0 9 * * 1-5"}, ""}),
+              "Every 24 hour(s), Mon - Fri, 09:00 - 09:01, Asia/Tokyo");
+    EXPECT_EQ(Imported({scCronRules, {"CRON_TZ =Asia/Tokyo 0 9 * * 1-5"}, ""}),
+              "Every 24 hour(s), Mon - Fri, 09:00 - 09:01, Asia/Tokyo");
+    const Refusal unknown[] = {
+        {scCronRules, {"CRON_TZ = Europe/Berln", "0 9 * * *"}, "unknown time zone", 0, 10, 12},
+        {scCronRules, {"0 9 * * *", "CRON_TZ=../../etc/passwd"}, "unknown time zone", 1, 8, 16},
+        {scSystemdRules,
+         {"Mon 9:00", "Tue 9:00 Europe/Berln"},
+         "unknown time zone \"Europe/Berln\"",
+         1,
+         9,
+         12},
+    };
+    for (const Refusal& c : unknown) {
+        ExpectRefused(c, scImportInexpressible);
+    }
+}
+
+// Import says whether the schedule runs as the rules do through the zone's changes of the
+// clock, as export says it of its rules, and names the first instant where they differ.
+TEST(ImportTest, ExactnessIsDecidedOverTheZonesChanges) {
+    constexpr std::time_t kChristmas = 1798156800;  // 2026-12-25 00:00 UTC
+    struct Case {
+        scRuleFormat format;
+        std::vector<std::string> rules;
+        bool exact;
+        const char* note;  // a part of the note
+    };
+    const Case cases[] = {
+        // After 2027-03-28 01:00 UTC the clock shows 03:00: cron runs 04:30 (02:30 is skipped),
+        // the schedule 03:30, two hours after 00:30.
+        {scCronRules,
+         {"CRON_TZ=Europe/Berlin 30 */2 * * *"},
+         false,
+         "The clock of Europe/Berlin changes at 2027-03-28T01:00:00Z (UTC offset +01:00 to "
+         "+02:00); there the rules' runs differ from the schedule's, first at "
+         "2027-03-28T01:30:00Z, where the schedule runs and the rules do not"},
+        {scSystemdRules, {"*-*-* 00/2:30 Europe/Berlin"}, false, "first at 2027-03-28T01:30:00Z"},
+        {scCronRules, {"CRON_TZ=Europe/Berlin", "0 9 * * 1-5"}, true, ""},
+        {scCronRules, {"CRON_TZ=Asia/Tokyo", "30 */2 * * *"}, true, ""},
+        {scCronRules, {"CRON_TZ=UTC", "30 */2 * * *"}, true, ""},
+        {scSystemdRules, {"*-*-* 00/2:30 GMT"}, true, ""},
+        // The tests' own zone is UTC.
+        {scCronRules, {"30 */2 * * *"}, true, ""},
+    };
+    for (const Case& c : cases) {
+        CSchedConv schedule;
+        CSchedConvImportResult result;
+        ASSERT_EQ(ImportSchedConv(c.rules, c.format, false, 0, kChristmas, schedule, result), 0)
+            << c.rules.front() << ": " << result.m_Reason;
+        EXPECT_EQ(result.m_Exact, c.exact) << c.rules.front() << ": " << result.m_Note;
+        EXPECT_NE(result.m_Note.find(c.note), std::string::npos)
+            << c.rules.front() << ": " << result.m_Note;
+        EXPECT_EQ(result.m_Note.empty(), c.exact) << c.rules.front();
+        // Export of the schedule decides alike, for the same engine.
+        CSchedConvRules exported;
+        ASSERT_TRUE(ExportSchedConv(schedule, c.format, kChristmas, exported));
+        EXPECT_EQ(exported.m_Exact, result.m_Exact) << c.rules.front();
+        EXPECT_EQ(exported.m_Note, result.m_Note) << c.rules.front();
+    }
+    // A fixed offset is exact whatever the rules' zone would do.
+    CSchedConv schedule;
+    CSchedConvImportResult result;
+    ASSERT_EQ(
+        ImportSchedConv({"30 */2 * * *"}, scCronRules, true, 60, kChristmas, schedule, result), 0);
+    EXPECT_TRUE(result.m_Exact);
+    EXPECT_EQ(result.m_Note, "");
+}
+
+// Rules in local time replace the schedule's named zone, not only its offset.
+TEST(ImportTest, LocalRulesLeaveNoZoneBehind) {
+    CSchedConv schedule("Every 5 minute(s), Mon - Fri, 08:00 - 17:00, Europe/Berlin");
+    ASSERT_NE(schedule.GetTimeZone(), nullptr);
+    CSchedConvImportResult result;
+    ASSERT_EQ(ImportSchedConv({"0 9 * * *"}, scCronRules, false, 0, schedule, result), 0);
+    EXPECT_EQ(schedule.GetTimeZone(), nullptr);
+    EXPECT_FALSE(schedule.IsGMT_Time());
+    std::string text;
+    schedule.GetString(text);
+    EXPECT_EQ(text, "Every 24 hour(s), all week, 09:00 - 09:01");
 }
 
 }  // namespace

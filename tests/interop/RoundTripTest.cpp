@@ -92,12 +92,20 @@ TEST(RoundTripTest, ExactExportsImportBackWithTheSameRuns) {
             EXPECT_EQ(rules.m_UTC, gmtTime) << text;
             CSchedConv imported;
             CSchedConvImportResult result;
-            if (gmtTime && format == scSystemdRules) {
-                // Events in UTC read at the schedule's own offset give its runs too.
+            if (gmtTime) {
+                // Rules in UTC read at the schedule's own offset give its runs too.
                 CSchedConv atOffset;
                 ASSERT_EQ(ImportSchedConv(rules.m_Rules, format, true, gmtMin, atOffset, result), 0)
                     << text << ": " << result.m_Reason;
                 EXPECT_TRUE(SameRuns(schedule, atOffset, from)) << text;
+                // And they say they are in UTC: read without an offset, as a daemon reads
+                // them, they give a schedule at GMT+00:00, never one in local time.
+                CSchedConv asWritten;
+                if (ImportSchedConv(rules.m_Rules, format, false, 0, asWritten, result) == 0) {
+                    EXPECT_TRUE(asWritten.IsGMT_Time()) << text << " (format " << format << ")";
+                    EXPECT_EQ(asWritten.GetGMT_Min(), 0) << text;
+                    EXPECT_TRUE(SameRuns(schedule, asWritten, from)) << text;
+                }
             }
             if (ImportSchedConv(rules.m_Rules, format, rules.m_UTC, 0, imported, result) != 0) {
                 // Refused only where a span opening at midnight holds runs 1438 minutes or more

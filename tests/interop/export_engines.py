@@ -123,8 +123,12 @@ def showings(wall, zone):
 
 def cron_runs(rules, zone, after, until):
     """With a CRON_TZ= line, as a daemon that honours it runs: each wall minute the rules
-    match, at every instant that shows it (croniter over wall times, mapped here)."""
-    named = any(line.startswith("CRON_TZ=") for line in rules)
+    match, at every instant that shows that zone's clock (croniter over wall times, mapped
+    here); CRON_TZ=UTC for rules in UTC."""
+    settings = [line[len("CRON_TZ="):] for line in rules if line.startswith("CRON_TZ=")]
+    named = bool(settings)
+    if named:
+        zone = ZoneInfo(settings[0])
     rules = [line for line in rules if not line.startswith("CRON_TZ=")]
     runs = set()
     start = wall_of(after, zone) - timedelta(hours=3)
@@ -199,6 +203,8 @@ def check(name, text, tz, start, named=None):
         if out["zone"] != (named or ("local" if local else "UTC")) or out["format"] != fmt:
             failures.append(f"{where}: wrong zone or format: {out}")
         rules = out["rules"]
+        if not local and fmt == "cron" and rules[0] != "CRON_TZ=UTC":
+            failures.append(f"{where}: rules in UTC do not say so: {rules}")
         if named and not {"cron": rules[0] == f"CRON_TZ={named}",
                           "systemd": all(r.endswith(" " + named) for r in rules),
                           "rrule": rules[0].startswith(f"DTSTART;TZID={named}:")}[fmt]:

@@ -81,6 +81,13 @@ ZONED_SETS = [
     ("cron", ["CRON_TZ=America/New_York */30 9-17 * * *"]),
     ("systemd", ["Mon..Fri *-*-* 08..16:00/20:00 Europe/Berlin"]),
     ("systemd", ["*-*-* 09..17:00/30 America/New_York"]),
+    ("cron", ["CRON_TZ = Asia/Tokyo", "0 9 * * 1-5"]),
+    # Names the schedule text reads as its GMT field: rules in UTC.
+    ("cron", ["CRON_TZ=GMT", "0 9 * * *"]),
+    ("cron", ["CRON_TZ=GMT0 */20 8-16 * * 1-5"]),
+    ("cron", ["CRON_TZ=UTC", "*/15 22-23 * * 5"]),
+    ("systemd", ["*-*-* 9:00 GMT"]),
+    ("systemd", ["Mon..Fri 08..16:00/20 GMT-0"]),
 ]
 
 # Offsets the rules are written in, for --gmt.
@@ -103,6 +110,8 @@ REFUSED += [
     ("systemd", ["Mon 9:00:30"], "seconds"),
     ("systemd", ["*-*-1 9:00"], "the date"),
     ("systemd", ["monthly"], "first day of each month"),
+    ("systemd", ["9:00 Mars/Olympus"], 'unknown time zone "Mars/Olympus"'),
+    ("cron", ["CRON_TZ=Mars/Olympus", "0 9 * * *"], 'unknown time zone "Mars/Olympus"'),
 ]
 
 MALFORMED = [
@@ -133,7 +142,7 @@ def engine_runs_cron(rules, base, east):
     named = None
     plain = []
     for rule in rules:
-        m = re.match(r"CRON_TZ=(\S+)\s*(.*)$", rule)
+        m = re.match(r"CRON_TZ\s*=\s*(\S+)\s*(.*)$", rule)
         if m:
             named = ZoneInfo(m.group(1))
             rule = m.group(2)
