@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.16)
 set(public_headers schedconv/SchedConv.h schedconv/Interop.h schedconv/Refusal.h schedconv/Version.h
   schedconv/Calendar.h schedconv/Rules.h schedconv/Spans.h
   quarnlog/QuarnLog.h)
-file(GLOB sources "${TOOLS_DIR}/*.cpp" "${TOOLS_DIR}/*.h")
+file(GLOB_RECURSE sources "${TOOLS_DIR}/*.cpp" "${TOOLS_DIR}/*.h")
 set(faults "")
 foreach(source IN LISTS sources)
   file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
@@ -16,8 +16,8 @@ foreach(source IN LISTS sources)
     endif()
     set(name "${CMAKE_MATCH_2}")
     if(CMAKE_MATCH_1 STREQUAL "\"")
-      # The tool's own files, beside the one that includes them.
-      if(name MATCHES "/" OR NOT EXISTS "${TOOLS_DIR}/${name}")
+      # The tool's own files, named by their folder under the tools folder.
+      if(NOT name MATCHES "^[A-Za-z]+/[A-Za-z0-9]+\\.h$" OR NOT EXISTS "${TOOLS_DIR}/${name}")
         list(APPEND faults "${source}: ${line}")
       endif()
     elseif(name MATCHES "^(schedconv|quarnlog)/")

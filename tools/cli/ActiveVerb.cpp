@@ -1,0 +1,68 @@
+// schedconv active TEXT [--at TIME] [--json]
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include <schedconv/SchedConv.h>
+
+#include "cli/ExitStatus.h"
+#include "cli/TimeText.h"
+#include "cli/Verb.h"
+#include "views/JsonText.h"
+#include "views/Reading.h"
+
+namespace schedconv::tool {
+
+namespace {
+
+int RunActive(const Arguments& arguments) {
+    const OptionInstant instant = ShownInstantOption(arguments, "--at");
+    const std::string& text = arguments.positional.front();
+    CSchedConv record;
+    if (const auto problem = ReadSchedule(text, record)) {
+        ReportProblem(text, *problem);
+        return kExitBadInput;
+    }
+    const bool open = record.IsActive(instant.at);
+    if (arguments.Has("--json")) {
+        std::string rendered;
+        record.GetString(rendered);
+        WriteJsonLine({{"text", rendered},
+                       {"at", ShownInstantJson(instant.at, instant.shown)},
+                       {"active", open}});
+    } else {
+        std::printf("%s at %s  (%s)\n", open ? "open" : "closed", instant.shown.local.c_str(),
+                    instant.shown.utc.c_str());
+    }
+    return open ? kExitSuccess : kExitClosed;
+}
+
+}  // namespace
+
+const Verb& ActiveVerb() {
+    static const Verb verb{
+        "active",
+        "tell whether a window of a schedule is open at a time",
+        "schedconv active TEXT [--at TIME] [--json]",
+        "Reads TEXT as a schedule text and tells whether one of its windows is open at --at\n"
+        "(default now), in this machine's local time (TZ or --tz) and in UTC:\n"
+        "\n"
+        "  open at 2026-12-22 Tue 08:00 +0100  (2026-12-22 07:00 UTC)\n"
+        "\n"
+        "  --at TIME  the instant: @SECONDS since the epoch, or 2026-12-22T08:00 or\n"
+        "             \"2026-12-22 08:00\" in local time, with :SS if wanted, and Z (UTC) or an\n"
+        "             offset such as +01:00 after it. A local time skipped by a change of the\n"
+        "             clock means the first instant after the change; one that occurs twice\n"
+        "             its first occurrence\n"
+        "  --json     print one JSON object: the text, \"at\" (\"epoch\", \"local\", \"utc\")\n"
+        "             and \"active\" (true or false)\n"
+        "\n"
+        "Exit status: 0 when a window is open, 3 when none is, 1 for a text that cannot be\n"
+        "read or holds values out of range, 2 for a usage error; so a script can write\n"
+        "  if schedconv active \"$SCHEDULE\" >/dev/null; then ...\n",
+        OptionSpec{{"--at"}, {"--json"}, 1, 1},
+        RunActive};
+    return verb;
+}
+
+}  // namespace schedconv::tool

@@ -1,0 +1,87 @@
+// schedconv make --every N --days D --window W [--gmt OFFSET | --zone NAME]
+#include <cstdio>
+#include <string>
+
+#include <schedconv/SchedConv.h>
+
+#include "cli/ExitStatus.h"
+#include "cli/ValueParsing.h"
+#include "cli/Verb.h"
+#include "views/Ranges.h"
+
+namespace schedconv::tool {
+
+namespace {
+
+const std::string& Required(const Arguments& arguments, const char* option) {
+    const std::string* value = arguments.Value(option);
+    if (value == nullptr) {
+        throw UsageError(std::string("missing option ") + option);
+    }
+    return *value;
+}
+
+int RunMake(const Arguments& arguments) {
+    const int freq = ParseInterval(Required(arguments, "--every"));
+    int startDay = 0;
+    int endDay = 0;
+    ParseDays(Required(arguments, "--days"), startDay, endDay);
+    int startMin = 0;
+    int endMin = 0;
+    ParseWindow(Required(arguments, "--window"), startMin, endMin);
+    const std::string* gmt = arguments.Value("--gmt");
+    const int gmtMin = gmt != nullptr ? ParseOffset(*gmt) : scNoOffset;
+
+    const std::string* zone = arguments.Value("--zone");
+    if (gmt != nullptr && zone != nullptr) {
+        throw UsageError("--gmt and --zone both name the schedule's zone; give one");
+    }
+
+    CSchedConv record(freq, static_cast<scWeekDay>(startDay), static_cast<scWeekDay>(endDay),
+                      startMin, endMin, gmt != nullptr, gmtMin, scSystemBias);
+    if (zone != nullptr) {
+        record.SetTimeZone(zone->c_str());
+        if (record.GetTimeZone() == nullptr) {
+            std::fprintf(stderr, "schedconv: cannot make a schedule: unknown time zone \"%s\"\n",
+                         zone->c_str());
+            return kExitBadInput;
+        }
+    }
+    if (!record.IsValid()) {
+        std::fprintf(stderr, "schedconv: cannot make a schedule: %s\n",
+                     DescribeRangeProblems(record).c_str());
+        return kExitBadInput;
+    }
+    std::string text;
+    record.GetString(text);
+    std::printf("%s\n", text.c_str());
+    return kExitSuccess;
+}
+
+}  // namespace
+
+const Verb& MakeVerb() {
+    static const Verb verb{
+        "make",
+        "print the schedule text for the values given",
+        "schedconv make --every N --days DAYS --window WINDOW [--gmt OFFSET | --zone NAME]",
+        "Prints the schedule text, as the library writes it, for:\n"
+        "\n"
+        "  --every N          the interval in minutes, 1 to 10080 (one week)\n"
+        "  --days DAYS        one day or a range: Tue, Mon-Fri, Sat-Sun, 2-6 (1 = Sunday to\n"
+        "                     7 = Saturday), or all-week\n"
+        "  --window WINDOW    the daily window HH:MM-HH:MM (00:00 to 24:00; it may run past\n"
+        "                     midnight, 22:00-06:00), or all-day\n"
+        "  --gmt OFFSET       the schedule's zone as an offset east of GMT, +02:00, -05:30\n"
+        "                     or 0 (-12:00 to +13:00); without it the schedule is in local time\n"
+        "  --zone NAME        the schedule's zone as a name of the time-zone database, such as\n"
+        "                     Europe/Berlin (see schedconv zones)\n"
+        "\n"
+        "A value out of range is reported with exit status 1; a value in no known form is a\n"
+        "usage error (exit status 2).\n",
+        OptionSpec{{"--every", "--days", "--window", "--gmt", "--zone"}, {}, 0, 0},
+        RunMake};
+    return verb;
+}
+
+}  // namespace schedconv::tool
