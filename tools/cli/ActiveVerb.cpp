@@ -10,24 +10,24 @@
 #include "cli/Verb.h"
 #include "views/JsonText.h"
 #include "views/Reading.h"
+#include "views/RecordJson.h"
 
 namespace schedconv::tool {
 
 namespace {
 
 int RunActive(const Arguments& arguments) {
-    const OptionInstant instant = ShownInstantOption(arguments, "--at");
     const std::string& text = arguments.positional.front();
     CSchedConv record;
     if (const auto problem = ReadSchedule(text, record)) {
         ReportProblem(text, *problem);
         return kExitBadInput;
     }
+    const OptionInstant instant =
+        ShownInstantOption(arguments, "--at", Clock::For(arguments, record));
     const bool open = record.IsActive(instant.at);
     if (arguments.Has("--json")) {
-        std::string rendered;
-        record.GetString(rendered);
-        WriteJsonLine({{"text", rendered},
+        WriteJsonLine({{"record", RecordJson(record)},
                        {"at", ShownInstantJson(instant.at, instant.shown)},
                        {"active", open}});
     } else {
@@ -43,24 +43,28 @@ const Verb& ActiveVerb() {
     static const Verb verb{
         "active",
         "tell whether a window of a schedule is open at a time",
-        "schedconv active TEXT [--at TIME] [--json]",
+        "schedconv active TEXT [--at TIME] [--local | --utc] [--json]",
         "Reads TEXT as a schedule text and tells whether one of its windows is open at --at\n"
-        "(default now), in this machine's local time (TZ or --tz) and in UTC:\n"
+        "(default now), in the schedule's own zone (this machine's for a schedule in local\n"
+        "time) and in UTC:\n"
         "\n"
-        "  open at 2026-12-22 Tue 08:00 +0100  (2026-12-22 07:00 UTC)\n"
-        "\n"
-        "  --at TIME  the instant: @SECONDS since the epoch, or 2026-12-22T08:00 or\n"
-        "             \"2026-12-22 08:00\" in local time, with :SS if wanted, and Z (UTC) or an\n"
-        "             offset such as +01:00 after it. A local time skipped by a change of the\n"
-        "             clock means the first instant after the change; one that occurs twice\n"
-        "             its first occurrence\n"
-        "  --json     print one JSON object: the text, \"at\" (\"epoch\", \"local\", \"utc\")\n"
-        "             and \"active\" (true or false)\n"
-        "\n"
+        "  open at 2026-12-22 Tue 08:00 +0100  (2026-12-22 07:00 UTC)\n",
+        {{"--at", "TIME",
+          "the instant: @SECONDS since the epoch, now, today, tomorrow, +2h,\n"
+          "-1d, 2026-12-22 (midnight), or 2026-12-22T08:00 or \"2026-12-22 08:00\"\n"
+          "in the schedule's zone, with :SS if wanted, and Z (UTC) or an offset\n"
+          "such as +01:00 or +0100 after it. A time skipped by a change of the\n"
+          "clock means the first instant after the change; one that occurs twice\n"
+          "its first occurrence"},
+         LocalOption(),
+         UtcOption(),
+         JsonOption("print one JSON object: \"record\", \"at\" (\"epoch\", \"local\",\n"
+                    "\"utc\") and \"active\" (true or false)")},
         "Exit status: 0 when a window is open, 3 when none is, 1 for a text that cannot be\n"
         "read or holds values out of range, 2 for a usage error; so a script can write\n"
         "  if schedconv active \"$SCHEDULE\" >/dev/null; then ...\n",
-        OptionSpec{{"--at"}, {"--json"}, 1, 1},
+        1,
+        1,
         RunActive};
     return verb;
 }

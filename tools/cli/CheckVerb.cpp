@@ -27,14 +27,14 @@ public:
             WriteFinding(stdout, m_Input.Name(), line, problem, text);
             return;
         }
-        WriteJsonLine(
-            {{"file", m_Input.Given()},
-             {"line", line},
-             {"column", ProblemColumn(problem)},
-             {"severity", IsWarning(problem) ? "warning" : "error"},
-             {"check", problem.check},
-             {"message", problem.message},
-             {"canonical", canonical != nullptr ? nlohmann::json(*canonical) : nlohmann::json()}});
+        WriteJsonLine({{"file", m_Input.Given()},
+                       {"line", line},
+                       {"column", ProblemColumn(problem)},
+                       {"severity", IsWarning(problem) ? "warning" : "error"},
+                       {"check", problem.check},
+                       {"message", problem.message},
+                       {"canonical", canonical != nullptr ? nlohmann::ordered_json(*canonical)
+                                                          : nlohmann::ordered_json()}});
     }
 
 private:
@@ -170,20 +170,20 @@ const Verb& CheckVerb() {
         "  error    a line that cannot be read or holds values out of range\n"
         "  warning  a line that reads but is not written as the library writes it (such\n"
         "           as 08:61, read as 09:01); the message names the canonical text, which\n"
-        "           'schedconv format' writes; or a schedule whose interval is longer\n"
-        "           than its span, so that it runs only when each span opens\n"
+        "           'schedconv format' writes; or a schedule that runs once a span where\n"
+        "           the text says otherwise: an interval longer than a whole day's span,\n"
+        "           or than a span of an hour or more\n"
         "\n"
         "then a summary for each FILE and, for several, one over all of them. A file is read\n"
-        "as a stream, so its size does not matter.\n"
-        "\n"
-        "  --strict   warnings fail the check too\n"
-        "  --json     print one JSON object per finding, one a line (JSON Lines), with\n"
-        "             \"file\", \"line\", \"column\", \"severity\", \"check\", \"message\" and\n"
-        "             \"canonical\" (the canonical text, or null), and no summary\n"
-        "\n"
+        "as a stream, so its size does not matter.\n",
+        {{"--strict", nullptr, "warnings fail the check too"},
+         JsonOption("print one JSON object per finding, one a line (JSON Lines), with\n"
+                    "\"file\", \"line\", \"column\", \"severity\", \"check\", \"message\" and\n"
+                    "\"canonical\" (the canonical text, or null), and no summary")},
         "Exit status: 0 when every line was read (warnings allowed without --strict), 1 when\n"
         "any line failed, 2 when a FILE cannot be read.\n",
-        OptionSpec{{}, {"--strict", "--json"}, 0, static_cast<std::size_t>(-1)},
+        0,
+        static_cast<std::size_t>(-1),
         RunCheck};
     return verb;
 }

@@ -11,7 +11,9 @@
 #include "cli/TimeText.h"
 #include "cli/Verb.h"
 #include "views/Diagnostics.h"
+#include "views/JsonText.h"
 #include "views/Reading.h"
+#include "views/RecordJson.h"
 
 namespace schedconv::tool {
 
@@ -40,14 +42,13 @@ const FormatName& ParseFormat(const std::string* value) {
 
 int RunExport(const Arguments& arguments) {
     const FormatName& format = ParseFormat(arguments.Value("--to"));
-    const std::time_t from = InstantOption(arguments, "--from");
-
     const std::string& text = arguments.positional.front();
     CSchedConv record;
     if (const auto problem = ReadSchedule(text, record)) {
         ReportProblem(text, *problem);
         return kExitBadInput;
     }
+    const std::time_t from = InstantOption(arguments, "--from", Clock::For(arguments, record));
     CSchedConvRules rules;
     if (!ExportSchedConv(record, format.format, from, rules)) {
         ReportError("the schedule cannot be exported", "export");
@@ -55,15 +56,14 @@ int RunExport(const Arguments& arguments) {
     }
 
     if (arguments.Has("--json")) {
-        const nlohmann::ordered_json out = {
-            {"format", format.name},
-            {"zone", rules.m_UTC                       ? "UTC"
-                     : record.GetTimeZone() != nullptr ? record.GetTimeZone()
-                                                       : "local"},
-            {"rules", rules.m_Rules},
-            {"exact", rules.m_Exact},
-            {"note", rules.m_Note}};
-        std::printf("%s\n", out.dump().c_str());
+        WriteJsonLine({{"record", RecordJson(record)},
+                       {"format", format.name},
+                       {"zone", rules.m_UTC                       ? "UTC"
+                                : record.GetTimeZone() != nullptr ? record.GetTimeZone()
+                                                                  : "local"},
+                       {"rules", rules.m_Rules},
+                       {"exact", rules.m_Exact},
+                       {"note", rules.m_Note}});
     } else {
         for (const std::string& rule : rules.m_Rules) {
             std::printf("%s\n", rule.c_str());
@@ -81,7 +81,8 @@ const Verb& ExportVerb() {
     static const Verb verb{
         "export",
         "write a schedule's runs as cron, systemd or iCalendar rules",
-        "schedconv export --to cron|systemd|rrule [--from TIME] [--json] TEXT",
+        "schedconv export --to cron|systemd|rrule [--from TIME] [--local | --utc] [--json]\n"
+        "       TEXT",
         "Reads TEXT as a schedule text and prints rules whose runs together are the\n"
         "schedule's runs after --from, one rule a line:\n"
         "\n"
@@ -89,21 +90,27 @@ const Verb& ExportVerb() {
         "  systemd  OnCalendar= values, one per line (a timer may hold several)\n"
         "  rrule    an iCalendar rule set: DTSTART (a run at or before --from), then RRULE lines\n"
         "\n"
-        "A schedule with a GMT offset is written in UTC (cron for a daemon whose clock runs\n"
-        "in UTC); a local-time one in this machine's wall-clock time (TZ honoured). Where a\n"
-        "change of the local clock makes the rules run otherwise than the schedule, the rules\n"
-        "are not exact: a note on standard error says what differs and when.\n"
-        "\n"
-        "  --to FORMAT  cron, systemd or rrule\n"
-        "  --from TIME  the rules hold after TIME instead of now: @SECONDS since the epoch,\n"
-        "               or 2026-12-22T08:00 or \"2026-12-22 08:00\" in local time, with :SS\n"
-        "               if wanted, and Z (UTC) or an offset such as +01:00 after it\n"
-        "  --json       print one JSON object: \"format\", \"zone\" (\"UTC\" or \"local\"),\n"
-        "               \"rules\", \"exact\" (true or false) and \"note\"\n"
-        "\n"
+        "A schedule with a GMT offset is written in UTC (cron rules after CRON_TZ=UTC); one in\n"
+        "a named zone in that zone's wall time, naming it; a local-time one in this machine's\n"
+        "wall-clock time (TZ honoured). Where a change of the clock makes the rules run\n"
+        "otherwise than the schedule, the rules are not exact: a note on standard error says\n"
+        "what differs and when.\n",
+        {{"--to", "FORMAT", "cron, systemd or rrule"},
+         {"--from", "TIME",
+          "the rules hold after TIME instead of now: @SECONDS since the epoch,\n"
+          "now, today, tomorrow, +2h, -1d, 2026-12-22 (midnight), or\n"
+          "2026-12-22T08:00 or \"2026-12-22 08:00\" in the schedule's zone, with\n"
+          ":SS if wanted, and Z (UTC) or an offset such as +01:00 after it"},
+         LocalOption(),
+         UtcOption(),
+         JsonOption("print one JSON object: \"record\", \"format\", \"zone\" (\"UTC\", the\n"
+                    "zone's name or \"local\"), \"rules\", \"exact\" (true or false) and\n"
+                    "\"note\" (\"\" when exact)")},
         "A text that cannot be read, or holds values out of range, is reported on standard\n"
-        "error with exit status 1.\n",
-        OptionSpec{{"--to", "--from"}, {"--json"}, 1, 1},
+        "error with exit status 1. Rules that are not exact are still written, with the\n"
+        "note, and exit status 0.\n",
+        1,
+        1,
         RunExport};
     return verb;
 }

@@ -16,6 +16,8 @@
 #include "files/LineReader.h"
 #include "files/ReplacementFile.h"
 #include "views/Diagnostics.h"
+#include "views/JsonText.h"
+#include "views/RecordJson.h"
 
 namespace schedconv::tool {
 
@@ -200,9 +202,61 @@ Outcome FormatInPlace(const std::string& given) {
     return Outcome::kRewritten;
 }
 
+// With --json: what each schedule line of the file becomes, one object a line, in place of
+// the formatted text.
+Outcome DescribeLines(const std::string& given) {
+    InputFile input(given);
+    if (!input.Open()) {
+        return Outcome::kNotRead;
+    }
+    LineReader& reader = input.Lines([] { std::fflush(stdout); });
+    LineChecker checker;
+    Line line;
+    unsigned long long number = 0;
+    bool failed = false;
+    using Json = nlohmann::ordered_json;
+    while (reader.Next(line)) {
+        if (line.continued) {
+            continue;
+        }
+        ++number;
+        const LineKind kind = line.tooLong ? LineKind::kFailed : checker.Check(line.text);
+        if (kind == LineKind::kSkipped) {
+            continue;
+        }
+        const bool read = kind != LineKind::kFailed;
+        failed = failed || !read;
+        const TextProblem problem = line.tooLong ? TooLongProblem() : checker.Problem();
+        WriteJsonLine({{"file", input.Given()},
+                       {"line", number},
+                       {"record", read ? RecordJson(checker.Record()) : Json()},
+                       {"changed", kind == LineKind::kNotCanonical},
+                       {"error", read ? Json()
+                                      : Json({{"message", problem.message},
+                                              {"check", problem.check},
+                                              {"column", ProblemColumn(problem)}})}});
+    }
+    if (!input.Close()) {
+        return Outcome::kNotRead;
+    }
+    return failed ? Outcome::kFailedLines : Outcome::kWritten;
+}
+
 int RunFormat(const Arguments& arguments) {
     const bool inPlace = arguments.Has("-i") || arguments.Has("--in-place");
     const std::vector<std::string> files = GivenFiles(arguments);
+    if (arguments.Has("--json")) {
+        if (inPlace) {
+            throw UsageError(
+                "--json describes the lines instead of writing them; it cannot "
+                "be given with -i");
+        }
+        int status = kExitSuccess;
+        for (const std::string& given : files) {
+            status = std::max(status, StatusOf(DescribeLines(given)));
+        }
+        return status;
+    }
     if (inPlace && std::find(files.begin(), files.end(), "-") != files.end()) {
         throw UsageError("option -i needs a FILE to rewrite");
     }
@@ -248,29 +302,33 @@ const Verb& FormatVerb() {
     static const Verb verb{
         "format",
         "write files of schedule texts in canonical form",
-        "schedconv format [FILE|-]... [-i]",
+        "schedconv format [FILE|-]... [-i | --json]",
         "Reads one schedule text per line from each FILE, or from standard input when FILE\n"
         "is - or none is given, and writes each line that reads as the library writes it;\n"
         "blank lines, lines starting with # and CRLF line ends are kept as they are, and\n"
         "every line ends with a line end. A line that cannot be read, holds values out of\n"
         "range or is longer than 65536 bytes is written as it stands and reported on\n"
         "standard error as FILE:LINE:COLUMN: error: message. With several files, a summary\n"
-        "over all of them follows on standard error.\n"
-        "\n"
-        "  -i, --in-place  rewrite each FILE instead of writing to standard output. A FILE\n"
-        "                  with a failed line is left as it was, and the failed lines are\n"
-        "                  named; an unchanged FILE is not touched. Otherwise the new text\n"
-        "                  goes to a temporary file beside it (FILE.schedconv-incomplete-*)\n"
-        "                  with the same owner, group and permissions and replaces FILE only\n"
-        "                  when written in full, so an error, a full disk or a signal leaves\n"
-        "                  FILE as it was. Refused, and left as it was: a FILE that is not a\n"
-        "                  regular file, has several hard links, may not be written by the\n"
-        "                  caller, or whose owner and group a new file cannot keep.\n"
-        "\n"
+        "over all of them follows on standard error.\n",
+        {{"--in-place", nullptr,
+          "rewrite each FILE instead of writing to standard output. A FILE\n"
+          "with a failed line is left as it was, and the failed lines are\n"
+          "named; an unchanged FILE is not touched. Otherwise the new text\n"
+          "goes to a temporary file beside it (FILE.schedconv-incomplete-*)\n"
+          "with the same owner, group and permissions and replaces FILE only\n"
+          "when written in full, so an error, a full disk or a signal leaves\n"
+          "FILE as it was. Refused, and left as it was: a FILE that is not a\n"
+          "regular file, has several hard links, may not be written by the\n"
+          "caller, or whose owner and group a new file cannot keep.",
+          "-i"},
+         JsonOption("describe each schedule line instead of writing the text: one JSON\n"
+                    "object a line with \"file\", \"line\", \"record\" (null for a line\n"
+                    "that fails), \"changed\" and \"error\"")},
         "Exit status: 0 when every line was read, 1 when a line failed, 2 when a FILE cannot\n"
         "be read, 4 when the output or a FILE cannot be written; with several files the\n"
         "highest of these.\n",
-        OptionSpec{{}, {"-i", "--in-place"}, 0, static_cast<std::size_t>(-1)},
+        0,
+        static_cast<std::size_t>(-1),
         RunFormat};
     return verb;
 }

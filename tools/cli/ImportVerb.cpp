@@ -1,7 +1,9 @@
 // schedconv import --from cron|systemd [--gmt OFFSET] [--rules FILE|-] [--json] [RULE...]
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "files/LineReader.h"
 #include "views/Diagnostics.h"
 #include "views/JsonText.h"
+#include "views/RecordJson.h"
+#include "views/ZoneSuggestion.h"
 
 namespace schedconv::tool {
 
@@ -77,6 +81,75 @@ CronLine SplitCronLine(std::string_view line) {
     return {std::string(line.substr(0, end)), std::string(line.substr(command))};
 }
 
+// A crontab line that sets a variable, "NAME=VALUE" or "NAME = VALUE" as cron daemons read
+// it: its name and value, blanks around them taken off.
+struct Setting {
+    std::string name;
+    std::string value;
+};
+
+// The setting a line holds, if the line is one: a name of letters, digits and underscores,
+// then "=" with blanks either side. A CRON_TZ= prefix before a rule is no setting: a rule
+// follows its value.
+std::optional<Setting> SettingOf(std::string_view line) {
+    std::size_t at = 0;
+    while (at < line.size() && IsBlank(line[at])) {
+        ++at;
+    }
+    const std::size_t name = at;
+    while (at < line.size() &&
+           (std::isalnum(static_cast<unsigned char>(line[at])) != 0 || line[at] == '_')) {
+        ++at;
+    }
+    if (at == name || std::isdigit(static_cast<unsigned char>(line[name])) != 0) {
+        return std::nullopt;
+    }
+    Setting setting{std::string(line.substr(name, at - name)), {}};
+    while (at < line.size() && IsBlank(line[at])) {
+        ++at;
+    }
+    if (at == line.size() || line[at] != '=') {
+        return std::nullopt;
+    }
+    ++at;
+    while (at < line.size() && IsBlank(line[at])) {
+        ++at;
+    }
+    std::size_t end = line.size();
+    while (end > at && IsBlank(line[end - 1])) {
+        --end;
+    }
+    setting.value = std::string(line.substr(at, end - at));
+    if (setting.name == "CRON_TZ" && setting.value.find_first_of(" \t") != std::string::npos) {
+        return std::nullopt;  // CRON_TZ=Zone followed by a rule
+    }
+    return setting;
+}
+
+// "CRON_TZ = Asia/Tokyo 0 9 * * *" as the library reads it: "CRON_TZ=Asia/Tokyo 0 9 * * *".
+std::string Unspaced(const std::string& rule) {
+    std::size_t at = 0;
+    while (at < rule.size() && IsBlank(rule[at])) {
+        ++at;
+    }
+    constexpr std::string_view kName = "CRON_TZ";
+    if (std::string_view(rule).substr(at, kName.size()) != kName) {
+        return rule;
+    }
+    std::size_t equals = at + kName.size();
+    while (equals < rule.size() && IsBlank(rule[equals])) {
+        ++equals;
+    }
+    if (equals == rule.size() || rule[equals] != '=') {
+        return rule;
+    }
+    std::size_t value = equals + 1;
+    while (value < rule.size() && IsBlank(rule[value])) {
+        ++value;
+    }
+    return rule.substr(0, at) + "CRON_TZ=" + rule.substr(value);
+}
+
 // The outcome of one import.
 struct Imported {
     int status = kExitSuccess;
@@ -85,12 +158,39 @@ struct Imported {
     CSchedConvImportResult result;
 };
 
-Imported Import(const std::vector<std::string>& rules, scRuleFormat format, const std::string* gmt,
-                int gmtMin) {
+// The zone the rules are read in: --gmt's offset, --zone's name, or the machine's.
+struct RuleZone {
+    const std::string* gmt = nullptr;
+    int gmtMin = scNoOffset;
+    const std::string* name = nullptr;
+};
+
+Imported Import(std::vector<std::string> rules, scRuleFormat format, const RuleZone& zone) {
     Imported imported;
-    if (ImportSchedConv(rules, format, gmt != nullptr, gmtMin, imported.schedule,
+    if (zone.name != nullptr) {
+        if (format == scCronRules) {
+            rules.insert(rules.begin(), "CRON_TZ=" + *zone.name);
+        } else {
+            for (std::string& rule : rules) {
+                rule += " " + *zone.name;
+            }
+        }
+    }
+    if (ImportSchedConv(rules, format, zone.gmt != nullptr, zone.gmtMin, imported.schedule,
                         imported.result) != 0) {
         imported.status = imported.result.m_Status == scImportSyntax ? kExitUsage : kExitBadInput;
+        // The names closest to a zone that names none, as wherever a zone is named.
+        if (imported.result.m_Rule < rules.size() &&
+            imported.result.m_Reason.find("zone") != std::string::npos) {
+            const std::string& rule = rules[imported.result.m_Rule];
+            if (imported.result.m_Offset < rule.size()) {
+                imported.result.m_Reason += DidYouMean(std::string_view(rule).substr(
+                    imported.result.m_Offset, imported.result.m_Length));
+            }
+        }
+        if (zone.name != nullptr && format == scCronRules && imported.result.m_Rule > 0) {
+            --imported.result.m_Rule;  // the rules as given, without --zone's line
+        }
         return imported;
     }
     imported.schedule.GetString(imported.text);
@@ -135,54 +235,36 @@ void ReportRefusal(const std::vector<std::string>& rules, const CSchedConvImport
     }
 }
 
-nlohmann::json RecordJson(const CSchedConv& schedule) {
-    nlohmann::json record;
-    record["freq"] = schedule.GetFreq();
-    record["startDay"] = static_cast<int>(schedule.GetStartDay(false));
-    record["endDay"] = static_cast<int>(schedule.GetEndDay(false));
-    record["startMin"] = schedule.GetStartMin(false);
-    record["endMin"] = schedule.GetEndMin(false);
-    record["gmtTime"] = schedule.IsGMT_Time();
-    // The same spelling as show: null where the record has no offset.
-    record["gmtMin"] =
-        schedule.IsGMT_Time() ? nlohmann::json(schedule.GetGMT_Min()) : nlohmann::json();
-    return record;
-}
+using Json = nlohmann::ordered_json;
 
-nlohmann::json CommandsJson(const std::vector<std::string>& commands) {
-    nlohmann::json listed = nlohmann::json::array();
+Json CommandsJson(const std::vector<std::string>& commands) {
+    Json listed = Json::array();
     for (const std::string& command : commands) {
-        listed.push_back(command.empty() ? nlohmann::json() : nlohmann::json(command));
+        listed.push_back(command.empty() ? Json() : Json(command));
     }
     return listed;
 }
 
 // The rules given on the command line, as one set.
-int ImportArguments(const Arguments& arguments, scRuleFormat format, const std::string* gmt,
-                    int gmtMin) {
+int ImportArguments(const Arguments& arguments, scRuleFormat format, const RuleZone& zone) {
     std::vector<std::string> rules;
     std::vector<std::string> commands;
-    bool anyCommand = false;
     for (const std::string& given : arguments.positional) {
         CronLine line{given, {}};
         if (format == scCronRules) {
-            line = SplitCronLine(given);
+            line = SplitCronLine(Unspaced(given));
         }
-        anyCommand = anyCommand || !line.command.empty();
         rules.push_back(line.rule);
         commands.push_back(line.command);
     }
-    const Imported imported = Import(rules, format, gmt, gmtMin);
+    const Imported imported = Import(rules, format, zone);
     if (imported.status != kExitSuccess) {
         ReportRefusal(rules, imported.result);
         return imported.status;
     }
     if (arguments.Has("--json")) {
-        nlohmann::json out = {{"text", imported.text}, {"record", RecordJson(imported.schedule)}};
-        if (anyCommand) {
-            out["commands"] = CommandsJson(commands);
-        }
-        WriteJsonLine(out);
+        WriteJsonLine(
+            {{"record", RecordJson(imported.schedule)}, {"commands", CommandsJson(commands)}});
         return kExitSuccess;
     }
     std::printf("%s\n", imported.text.c_str());
@@ -198,106 +280,252 @@ int ImportArguments(const Arguments& arguments, scRuleFormat format, const std::
     return kExitSuccess;
 }
 
-// Whether a line of a rules file holds no rule: blank, a comment, or for cron a variable
-// setting such as SHELL=/bin/sh.
-bool HoldsNoRule(std::string_view line, scRuleFormat format) {
+// Whether a line of a rules file holds nothing: blank or a comment.
+bool IsEmptyLine(std::string_view line) {
     std::size_t at = 0;
     while (at < line.size() && IsBlank(line[at])) {
         ++at;
     }
-    if (at == line.size() || line[at] == '#') {
-        return true;
-    }
-    if (format != scCronRules) {
-        return false;
-    }
-    const std::size_t equals = line.find('=', at);
-    const std::size_t blank = line.find_first_of(" \t", at);
-    return equals != std::string_view::npos && (blank == std::string_view::npos || equals < blank);
+    return at == line.size() || line[at] == '#';
 }
 
-// Each line of a file its own rule, with its own result.
+// What a rules file held, for the summary.
+struct FileTally {
+    unsigned long long imported = 0;
+    unsigned long long failed = 0;
+    unsigned long long commands = 0;
+    std::vector<std::string> settings;  // left out, as written
+};
+
+// Where the lines of a rules file go: with --json one object a line; with --texts the texts
+// alone on standard output and the rest on standard error; else all on standard output.
+class FileReport {
+public:
+    FileReport(const InputFile& input, bool json, bool texts)
+        : m_Input(input), m_Json(json), m_Texts(texts) {}
+
+    void Imported(unsigned long long line, const std::string& rule, const std::string& zone,
+                  const std::string& command, const std::string& text, const CSchedConv& schedule) {
+        if (m_Json) {
+            Write(line, rule, zone, command, {}, RecordJson(schedule), Json());
+            return;
+        }
+        if (m_Texts) {
+            std::printf("%s\n", text.c_str());
+            std::fflush(stdout);
+        }
+        std::string note = Origin(line) + text;
+        if (!command.empty()) {
+            note += "  (command left out: " + QuotedPart(command) + ")";
+        }
+        Say(note);
+    }
+
+    void Failed(unsigned long long line, const std::string& rule, const std::string& zone,
+                const std::string& command, const std::string& setting, const std::string& message,
+                const char* check) {
+        if (m_Json) {
+            Write(line, rule, zone, command, setting, Json(),
+                  Json({{"message", message}, {"check", check}, {"column", Json()}}));
+            return;
+        }
+        Say(Origin(line) + "error: " + Printable(message));
+    }
+
+    // A setting: CRON_TZ, which the rules after it take, or another, left out.
+    void Set(unsigned long long line, const std::string& setting, bool leftOut) {
+        if (m_Json) {
+            Write(line, {}, {}, {}, setting, Json(), Json());
+        } else if (leftOut) {
+            Say(Origin(line) + "left out the setting " + QuotedPart(setting));
+        }
+    }
+
+private:
+    std::string Origin(unsigned long long line) const {
+        return m_Input.Name() + ":" + std::to_string(line) + ": ";
+    }
+    void Say(const std::string& text) const {
+        if (m_Texts) {
+            std::fprintf(stderr, "%s\n", text.c_str());
+        } else {
+            std::printf("%s\n", text.c_str());
+        }
+    }
+    void Write(unsigned long long line, const std::string& rule, const std::string& zone,
+               const std::string& command, const std::string& setting, const Json& record,
+               const Json& error) const {
+        const auto orNull = [](const std::string& value) {
+            return value.empty() ? Json() : Json(value);
+        };
+        WriteJsonLine({{"file", m_Input.Given()},
+                       {"line", line},
+                       {"rule", orNull(rule)},
+                       {"zone", orNull(zone)},
+                       {"command", orNull(command)},
+                       {"setting", orNull(setting)},
+                       {"record", record},
+                       {"error", error}});
+    }
+
+    const InputFile& m_Input;
+    bool m_Json;
+    bool m_Texts;
+};
+
+// "FILE: 3 rules imported, 1 failed; left out 2 commands and 1 setting (SHELL=/bin/sh)"
+void PrintFileSummary(const InputFile& input, const FileTally& tally) {
+    const auto count = [](unsigned long long number, const char* what) {
+        return std::to_string(number) + " " + what + (number == 1 ? "" : "s");
+    };
+    std::string summary = input.Name() + ": " + count(tally.imported, "rule") + " imported";
+    if (tally.failed > 0) {
+        summary += ", " + std::to_string(tally.failed) + " failed";
+    }
+    std::string leftOut;
+    if (tally.commands > 0) {
+        leftOut = count(tally.commands, "command");
+    }
+    if (!tally.settings.empty()) {
+        std::string names;
+        for (const std::string& setting : tally.settings) {
+            names += (names.empty() ? "" : ", ") + Printable(setting);
+        }
+        leftOut += (leftOut.empty() ? "" : " and ") + count(tally.settings.size(), "setting") +
+                   " (" + names + ")";
+    }
+    if (!leftOut.empty()) {
+        summary += "; left out " + leftOut;
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "schedconv: %s\n", summary.c_str());
+}
+
+// Each line of a file its own rule, with its own result; a CRON_TZ= line sets the zone of
+// the rules after it, as the same lines given as arguments do.
 int ImportFile(const std::string& given, const Arguments& arguments, scRuleFormat format,
-               const std::string* gmt, int gmtMin) {
+               const RuleZone& zone) {
     const bool json = arguments.Has("--json");
     InputFile input(given);
     if (!input.Open()) {
         return kExitUsage;
     }
+    FileReport report(input, json, arguments.Has("--texts"));
     LineReader& reader = input.Lines([] { std::fflush(stdout); });
     Line line;
     unsigned long long number = 0;
     int status = kExitSuccess;
+    FileTally tally;
+    std::string cronZone;  // the CRON_TZ in force, empty for none
     while (reader.Next(line)) {
         if (line.continued) {
             continue;
         }
         ++number;
-        if (line.tooLong || HoldsNoRule(line.text, format)) {
-            if (line.tooLong) {
-                status = kExitBadInput;
-                std::printf("%s:%llu: error: the line is longer than 65536 bytes\n",
-                            input.Name().c_str(), number);
-            }
+        if (line.tooLong) {
+            status = kExitBadInput;
+            ++tally.failed;
+            report.Failed(number, {}, cronZone, {}, {}, "the line is longer than 65536 bytes",
+                          "line-too-long");
             continue;
+        }
+        if (IsEmptyLine(line.text)) {
+            continue;
+        }
+        if (format == scCronRules) {
+            if (const std::optional<Setting> setting = SettingOf(line.text)) {
+                const std::string written = setting->name + "=" + setting->value;
+                if (setting->name != "CRON_TZ") {
+                    tally.settings.push_back(written);
+                    report.Set(number, written, true);
+                    continue;
+                }
+                CSchedConv probe;
+                probe.SetTimeZone(setting->value.c_str());
+                if (!setting->value.empty() && probe.GetTimeZone() == nullptr) {
+                    status = kExitBadInput;
+                    ++tally.failed;
+                    report.Failed(number, {}, {}, {}, written,
+                                  UnknownZone(setting->value) + " in CRON_TZ=", "time-zone");
+                } else {
+                    report.Set(number, written, false);
+                }
+                cronZone = setting->value;
+                continue;
+            }
         }
         CronLine split{std::string(line.text), {}};
         if (format == scCronRules) {
-            split = SplitCronLine(line.text);
+            split = SplitCronLine(Unspaced(std::string(line.text)));
         }
-        const Imported imported = Import({split.rule}, format, gmt, gmtMin);
+        std::vector<std::string> rules;
+        // A prefix of the line's own comes after the file's CRON_TZ and wins over it.
+        const bool prefixed = split.rule.find("CRON_TZ=") != std::string::npos;
+        RuleZone lineZone = zone;
+        if (prefixed) {
+            lineZone.name = nullptr;
+        } else if (!cronZone.empty()) {
+            rules.push_back("CRON_TZ=" + cronZone);
+            lineZone.name = nullptr;
+        }
+        rules.push_back(split.rule);
+        const Imported imported = Import(rules, format, lineZone);
+        const std::string& ruleZone = prefixed ? std::string() : cronZone;
         if (imported.status != kExitSuccess) {
             status = kExitBadInput;
-        }
-        if (json) {
-            const bool read = imported.status == kExitSuccess;
-            WriteJsonLine(
-                {{"file", input.Given()},
-                 {"line", number},
-                 {"rule", split.rule},
-                 {"command",
-                  split.command.empty() ? nlohmann::json() : nlohmann::json(split.command)},
-                 {"text", read ? nlohmann::json(imported.text) : nlohmann::json()},
-                 {"record", read ? RecordJson(imported.schedule) : nlohmann::json()},
-                 {"error", read ? nlohmann::json()
-                                : nlohmann::json({{"message", RefusalHeadline(imported.result) +
-                                                                  ": " + imported.result.m_Reason},
-                                                  {"check", RefusalCheck(imported.result)}})}});
+            ++tally.failed;
+            report.Failed(number, split.rule, ruleZone, split.command, {},
+                          RefusalHeadline(imported.result) + ": " + imported.result.m_Reason,
+                          RefusalCheck(imported.result));
             continue;
         }
-        if (imported.status == kExitSuccess) {
-            std::printf("%s:%llu: %s", input.Name().c_str(), number, imported.text.c_str());
-            if (!split.command.empty()) {
-                std::printf("  (command left out: %s)", QuotedPart(split.command).c_str());
-            }
-            std::printf("\n");
-        } else {
-            std::printf("%s:%llu: error: %s: %s\n", input.Name().c_str(), number,
-                        RefusalHeadline(imported.result).c_str(),
-                        Printable(imported.result.m_Reason).c_str());
+        ++tally.imported;
+        if (!split.command.empty()) {
+            ++tally.commands;
         }
+        report.Imported(number, split.rule, ruleZone, split.command, imported.text,
+                        imported.schedule);
     }
     if (!input.Close()) {
         return kExitUsage;
+    }
+    if (!json) {
+        PrintFileSummary(input, tally);
     }
     return status;
 }
 
 int RunImport(const Arguments& arguments) {
     const scRuleFormat format = ParseFormat(arguments.Value("--from"));
-    const std::string* gmt = arguments.Value("--gmt");
-    const int gmtMin = gmt != nullptr ? ParseOffset(*gmt) : scNoOffset;
+    RuleZone zone;
+    zone.gmt = arguments.Value("--gmt");
+    zone.gmtMin = zone.gmt != nullptr ? ParseOffset(*zone.gmt) : scNoOffset;
+    zone.name = arguments.Value("--zone");
+    if (zone.gmt != nullptr && zone.name != nullptr) {
+        throw UsageError("--gmt and --zone both name the rules' zone; give one");
+    }
+    if (zone.name != nullptr) {
+        CSchedConv probe;
+        probe.SetTimeZone(zone.name->c_str());
+        if (probe.GetTimeZone() == nullptr) {
+            ReportError("option --zone cannot take " + UnknownZone(*zone.name), "time-zone");
+            return kExitBadInput;
+        }
+    }
     const std::string* file = arguments.Value("--rules");
     if (file != nullptr) {
         if (!arguments.positional.empty()) {
             throw UsageError("give the rules either as arguments or with --rules, not both");
         }
-        return ImportFile(*file, arguments, format, gmt, gmtMin);
+        return ImportFile(*file, arguments, format, zone);
+    }
+    if (arguments.Has("--texts")) {
+        throw UsageError("--texts goes with --rules FILE");
     }
     if (arguments.positional.empty()) {
         throw UsageError("missing argument: a RULE, or --rules FILE");
     }
-    return ImportArguments(arguments, format, gmt, gmtMin);
+    return ImportArguments(arguments, format, zone);
 }
 
 }  // namespace
@@ -306,35 +534,46 @@ const Verb& ImportVerb() {
     static const Verb verb{
         "import",
         "turn cron rules or systemd calendar events into one schedule text",
-        "schedconv import --from cron|systemd [--gmt OFFSET] [--json] RULE...\n"
-        "       schedconv import --from cron|systemd [--gmt OFFSET] [--json] --rules FILE|-",
+        "schedconv import --from cron|systemd [--gmt OFFSET | --zone NAME] [--json] RULE...\n"
+        "       schedconv import --from cron|systemd [--gmt OFFSET | --zone NAME]\n"
+        "       [--json | --texts] --rules FILE|-",
         "Reads the rules as one set (the union of their runs) and prints the one schedule text\n"
         "whose runs are exactly theirs. Nothing is approximated: rules that no single schedule\n"
         "expresses are refused with the reason. A cron RULE may be a whole crontab line: the\n"
         "command after the five fields (or after @daily and the like) is left out, and named\n"
-        "in a note on standard error (with --json, in \"commands\").\n"
-        "\n"
-        "  --from FORMAT  the rules' language (not a time, unlike next --from): cron for\n"
-        "                 five-field crontab rules such as \"*/20 8-16 * * 1-5\" or @daily,\n"
-        "                 systemd for OnCalendar= values such as \"Mon..Fri *:0/20\"\n"
-        "  --gmt OFFSET   the fixed offset the rules are written in, +02:00, -05:30 or 0;\n"
-        "                 the schedule gets that GMT offset. Without it the rules are read\n"
-        "                 in this machine's local time and the schedule has no GMT field\n"
-        "  --rules FILE   read one rule a line from FILE (- for standard input), each on its\n"
-        "                 own, and print each line's result as FILE:LINE: TEXT or\n"
-        "                 FILE:LINE: error: reason; blank lines, # comments and, for cron,\n"
-        "                 variable settings such as SHELL=/bin/sh are skipped\n"
-        "  --json         print {\"text\": ..., \"record\": {...}} with the library's numbers\n"
-        "                 (days 1 = Sunday to 7 = Saturday, minutes after midnight; gmtMin\n"
-        "                 null without an offset); with --rules one object a line with\n"
-        "                 \"file\", \"line\", \"rule\", \"command\", \"text\", \"record\" and "
-        "\"error\"\n"
-        "\n"
-        "Exit status: 0 with the text; 1 when no single schedule has the rules' runs, with\n"
-        "the reason on standard error, or with --rules when a line failed; 2 when a rule\n"
-        "does not parse, with its position.\n",
-        OptionSpec{
-            {"--from", "--gmt", "--rules"}, {"--json"}, 0, std::numeric_limits<std::size_t>::max()},
+        "in a note on standard error (with --json, in \"commands\"). A cron rule after a\n"
+        "CRON_TZ=ZONE rule, or with CRON_TZ=ZONE before its fields, is read in that zone and\n"
+        "gives a schedule in it; a systemd event may end in a zone's name.\n",
+        {{"--from", "FORMAT",
+          "the rules' language (not a time, unlike next --from): cron for\n"
+          "five-field crontab rules such as \"*/20 8-16 * * 1-5\" or @daily,\n"
+          "systemd for OnCalendar= values such as \"Mon..Fri *:0/20\""},
+         {"--gmt", "OFFSET",
+          "the fixed offset the rules are written in, +02:00, -05:30 or 0;\n"
+          "the schedule gets that GMT offset. Without it, or --zone, the rules\n"
+          "are read in this machine's local time and the schedule has no zone"},
+         {"--zone", "NAME",
+          "the named zone the rules are written in, such as Europe/Berlin: the\n"
+          "schedule is in that zone (as CRON_TZ=NAME before cron rules)"},
+         {"--rules", "FILE",
+          "read one rule a line from FILE (- for standard input), each on its\n"
+          "own, and print each line's result as FILE:LINE: TEXT or\n"
+          "FILE:LINE: error: reason, then a summary on standard error. Blank\n"
+          "lines and # comments are skipped; for cron, a CRON_TZ=ZONE line (or\n"
+          "CRON_TZ = ZONE) sets the zone of the rules after it, and other\n"
+          "settings such as SHELL=/bin/sh are named as left out"},
+         {"--texts", nullptr,
+          "with --rules: print the texts alone on standard output, one a line,\n"
+          "so that they make a schedule file; where each came from, and the\n"
+          "errors, go to standard error"},
+         JsonOption("print {\"record\": {...}, \"commands\": [...]}; with --rules one\n"
+                    "object a line with \"file\", \"line\", \"rule\", \"zone\", \"command\",\n"
+                    "\"setting\", \"record\" and \"error\"")},
+        "Exit status: 0 with the text; 1 when no single schedule has the rules' runs, or a\n"
+        "zone is unknown, with the reason on standard error, or with --rules when a line\n"
+        "failed; 2 when a rule does not parse, with its position.\n",
+        0,
+        std::numeric_limits<std::size_t>::max(),
         RunImport};
     return verb;
 }

@@ -14,6 +14,7 @@
 #include "cli/Zone.h"
 #include "views/Diagnostics.h"
 #include "views/Reading.h"
+#include "views/ZoneSuggestion.h"
 
 #ifndef SCHEDCONV_TOOL_VERSION
 #define SCHEDCONV_TOOL_VERSION "unknown"
@@ -27,20 +28,6 @@ using namespace schedconv::tool;
 const Verb* const kVerbs[] = {  // NOLINT(cert-err58-cpp)
     &ShowVerb(), &MakeVerb(),   &CheckVerb(),  &FormatVerb(), &NextVerb(),
     &PrevVerb(), &ActiveVerb(), &ImportVerb(), &ExportVerb(), &ZonesVerb()};
-
-// The options every verb takes, printed after each verb's own help.
-const char kCommonOptions[] =
-    "\n"
-    "Every verb also takes:\n"
-    "  --tz ZONE     run in ZONE, as with TZ=ZONE: a zone name such as Europe/Berlin or a\n"
-    "                POSIX rule such as CET-1CEST,M3.5.0,M10.5.0/3; an unknown zone is a\n"
-    "                usage error\n"
-    "  --verbose     also pass the library's assertion reports to standard error, and\n"
-    "                name the check that refused a text and its place\n"
-    "  -h, --help    print this help\n"
-    "\n"
-    "Exit status: 0 success, 1 bad input, 2 usage error,%s 4 output lost (not written\n"
-    "in full); see schedconv(1).\n";
 
 const Verb* FindVerb(const char* name) {
     for (const Verb* verb : kVerbs) {
@@ -148,20 +135,25 @@ int Run(int argc, char** argv) {
     if (verb == nullptr) {
         return UsageFailure("unknown verb " + QuotedPart(name), kToolUsage, "");
     }
-    SetJsonErrors(MentionsFlag(argc, argv, first + 1, verb->options, "--json"));
+    const OptionSpec spec = SpecOf(*verb);
+    SetJsonErrors(MentionsFlag(argc, argv, first + 1, spec, "--json"));
     try {
-        const Arguments arguments = ParseArguments(argc, argv, first + 1, verb->options);
+        const Arguments arguments = ParseArguments(argc, argv, first + 1, spec);
         if (arguments.Has("--help")) {
-            std::printf("Usage: %s\n\n%s", verb->usage, verb->help);
-            std::printf(kCommonOptions, verb == &ActiveVerb() ? " 3 no window open," : "");
+            std::fputs(HelpOf(*verb).c_str(), stdout);
             return kExitSuccess;
         }
         const std::string* verbZone = arguments.Value("--tz");
         if (verbZone != nullptr && hasZone) {
             throw UsageError("option --tz is given twice");
         }
-        if (verbZone != nullptr || hasZone) {
-            UseZone(verbZone != nullptr ? *verbZone : zone);
+        if ((verbZone != nullptr || hasZone) && !UseZone(verbZone != nullptr ? *verbZone : zone)) {
+            // As a misspelt zone anywhere else: bad input, with the names closest to it.
+            ReportError("option --tz: " + UnknownZone(verbZone != nullptr ? *verbZone : zone) +
+                            " (expected a zone name such as Europe/Berlin or a POSIX rule such "
+                            "as CET-1CEST,M3.5.0,M10.5.0/3)",
+                        "time-zone");
+            return kExitBadInput;
         }
         tzset();
         SetVerbose(verbose || arguments.Has("--verbose"));

@@ -7,7 +7,11 @@
 #include "cli/ExitStatus.h"
 #include "cli/ValueParsing.h"
 #include "cli/Verb.h"
+#include "views/Diagnostics.h"
+#include "views/JsonText.h"
 #include "views/Ranges.h"
+#include "views/RecordJson.h"
+#include "views/ZoneSuggestion.h"
 
 namespace schedconv::tool {
 
@@ -42,15 +46,17 @@ int RunMake(const Arguments& arguments) {
     if (zone != nullptr) {
         record.SetTimeZone(zone->c_str());
         if (record.GetTimeZone() == nullptr) {
-            std::fprintf(stderr, "schedconv: cannot make a schedule: unknown time zone \"%s\"\n",
-                         zone->c_str());
+            ReportError("cannot make a schedule: " + UnknownZone(*zone), "time-zone");
             return kExitBadInput;
         }
     }
     if (!record.IsValid()) {
-        std::fprintf(stderr, "schedconv: cannot make a schedule: %s\n",
-                     DescribeRangeProblems(record).c_str());
+        ReportError("cannot make a schedule: " + DescribeRangeProblems(record), "out-of-range");
         return kExitBadInput;
+    }
+    if (arguments.Has("--json")) {
+        WriteJsonLine({{"record", RecordJson(record)}});
+        return kExitSuccess;
     }
     std::string text;
     record.GetString(text);
@@ -64,22 +70,27 @@ const Verb& MakeVerb() {
     static const Verb verb{
         "make",
         "print the schedule text for the values given",
-        "schedconv make --every N --days DAYS --window WINDOW [--gmt OFFSET | --zone NAME]",
-        "Prints the schedule text, as the library writes it, for:\n"
-        "\n"
-        "  --every N          the interval in minutes, 1 to 10080 (one week)\n"
-        "  --days DAYS        one day or a range: Tue, Mon-Fri, Sat-Sun, 2-6 (1 = Sunday to\n"
-        "                     7 = Saturday), or all-week\n"
-        "  --window WINDOW    the daily window HH:MM-HH:MM (00:00 to 24:00; it may run past\n"
-        "                     midnight, 22:00-06:00), or all-day\n"
-        "  --gmt OFFSET       the schedule's zone as an offset east of GMT, +02:00, -05:30\n"
-        "                     or 0 (-12:00 to +13:00); without it the schedule is in local time\n"
-        "  --zone NAME        the schedule's zone as a name of the time-zone database, such as\n"
-        "                     Europe/Berlin (see schedconv zones)\n"
-        "\n"
-        "A value out of range is reported with exit status 1; a value in no known form is a\n"
-        "usage error (exit status 2).\n",
-        OptionSpec{{"--every", "--days", "--window", "--gmt", "--zone"}, {}, 0, 0},
+        "schedconv make --every N --days DAYS --window WINDOW [--gmt OFFSET | --zone NAME]\n"
+        "       [--json]",
+        "Prints the schedule text, as the library writes it, for the values given.\n",
+        {{"--every", "N", "the interval in minutes, 1 to 10080 (one week)"},
+         {"--days", "DAYS",
+          "one day or a range: Tue, Mon-Fri, Sat-Sun, 2-6 (1 = Sunday to\n"
+          "7 = Saturday), or all-week"},
+         {"--window", "WINDOW",
+          "the daily window HH:MM-HH:MM (00:00 to 24:00; it may run past\n"
+          "midnight, 22:00-06:00), or all-day"},
+         {"--gmt", "OFFSET",
+          "the schedule's zone as an offset east of GMT, +02:00, -05:30\n"
+          "or 0 (-12:00 to +13:00); without it the schedule is in local time"},
+         {"--zone", "NAME",
+          "the schedule's zone as a name of the time-zone database, such as\n"
+          "Europe/Berlin (see schedconv zones)"},
+         JsonOption("print {\"record\": {...}}, the record as show --json has it")},
+        "A value out of range or an unknown zone is reported with exit status 1; a value in\n"
+        "no known form is a usage error (exit status 2).\n",
+        0,
+        0,
         RunMake};
     return verb;
 }

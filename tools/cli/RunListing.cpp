@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "views/Diagnostics.h"
 #include "views/JsonText.h"
 #include "views/Reading.h"
+#include "views/RecordJson.h"
 
 namespace schedconv::tool {
 
@@ -42,14 +44,23 @@ struct Run {
 
 int ListRuns(const Arguments& arguments, Direction direction) {
     const std::string* countValue = arguments.Value("-n");
-    const int count = countValue != nullptr ? ParseCount(*countValue) : kDefaultCount;
-    const OptionInstant from = ShownInstantOption(arguments, "--from");
+    const std::string* untilValue = arguments.Value("--until");
+    // With --until alone, the runs up to it, as many as -n allows at most.
+    const int count = countValue != nullptr   ? ParseCount(*countValue)
+                      : untilValue != nullptr ? kMaxCount
+                                              : kDefaultCount;
 
     const std::string& text = arguments.positional.front();
     CSchedConv record;
     if (const auto problem = ReadSchedule(text, record)) {
         ReportProblem(text, *problem);
         return kExitBadInput;
+    }
+    const Clock clock = Clock::For(arguments, record);
+    const OptionInstant from = ShownInstantOption(arguments, "--from", clock);
+    std::optional<OptionInstant> until;
+    if (untilValue != nullptr) {
+        until = ShownInstantOption(arguments, "--until", clock);
     }
 
     const bool after = direction == Direction::kAfter;
@@ -60,16 +71,21 @@ int ListRuns(const Arguments& arguments, Direction direction) {
         if (!(after ? record.GetNextRun(cursor, run) : record.GetPrevRun(cursor, run))) {
             break;
         }
-        auto shown = ShowInstant(run);
+        // --until is the last instant listed, the first for prev.
+        if (until && (after ? run > until->at : run < until->at)) {
+            break;
+        }
+        auto shown = ShowInstant(run, clock);
         if (!shown) {
             break;
         }
         runs.push_back(Run{run, std::move(*shown)});
         cursor = run;
     }
-    std::string rendered;
-    record.GetString(rendered);
-    if (runs.empty()) {
+    const bool json = arguments.Has("--json");
+    if (runs.empty() && !until) {
+        std::string rendered;
+        record.GetString(rendered);
         ReportError("the schedule has no runs " + std::string(after ? "after " : "before ") +
                         from.shown.local + " (" + from.shown.utc + ")",
                     "no-runs");
@@ -79,13 +95,15 @@ int ListRuns(const Arguments& arguments, Direction direction) {
         return kExitBadInput;
     }
 
-    if (arguments.Has("--json")) {
-        nlohmann::json listed = nlohmann::json::array();
+    if (json) {
+        nlohmann::ordered_json listed = nlohmann::ordered_json::array();
         for (const Run& run : runs) {
             listed.push_back(ShownInstantJson(run.at, run.shown));
         }
-        WriteJsonLine({{"text", rendered},
+        WriteJsonLine({{"record", RecordJson(record)},
                        {"from", ShownInstantJson(from.at, from.shown)},
+                       {"until", until ? ShownInstantJson(until->at, until->shown)
+                                       : nlohmann::ordered_json()},
                        {"runs", listed}});
     } else {
         for (const Run& run : runs) {
@@ -103,31 +121,48 @@ int RunPrev(const Arguments& arguments) {
     return ListRuns(arguments, Direction::kBefore);
 }
 
-// The help of either verb: they differ only in the direction.
-std::string Help(Direction direction) {
+// The description of either verb: they differ only in the direction.
+std::string Description(Direction direction) {
     const bool after = direction == Direction::kAfter;
     return std::string("Reads TEXT as a schedule text and prints its ") +
            (after ? "next runs strictly after" : "last runs strictly before") +
            " --from, one a\n"
            "line, " +
            (after ? "soonest first" : "latest first") +
-           ", in this machine's local time (TZ or --tz) and in UTC:\n"
+           ", in the schedule's own zone (its GMT offset or named zone;\n"
+           "this machine's local time, TZ or --tz, for a schedule in local time) and in UTC:\n"
            "\n"
-           "  2026-12-22 Tue 08:00 +0100  (2026-12-22 07:00 UTC)\n"
-           "\n"
-           "  -n COUNT     how many runs, 1 to 10000 (default 10)\n"
-           "  --from TIME  " +
-           (after ? "start after" : "list before") +
-           " TIME instead of now: @SECONDS since the epoch, or\n"
-           "               2026-12-22T08:00 or \"2026-12-22 08:00\" in local time, with :SS\n"
-           "               if wanted, and Z (UTC) or an offset such as +01:00 after it. A local\n"
-           "               time skipped by a change of the clock means the first instant after\n"
-           "               the change; one that occurs twice its first occurrence\n"
-           "  --json       print one JSON object: the text, \"from\" and \"runs\", each time as\n"
-           "               \"epoch\" seconds, \"local\" and \"utc\" (ISO 8601)\n"
-           "\n"
-           "A text that cannot be read, holds values out of range, or has no runs " +
-           (after ? "after" : "before") +
+           "  2026-12-22 Tue 08:00 +0100  (2026-12-22 07:00 UTC)\n";
+}
+
+std::vector<Option> Options(Direction direction) {
+    const bool after = direction == Direction::kAfter;
+    return {{"-n", "COUNT",
+             "how many runs, 1 to 10000 (default 10, or with --until all up to\n"
+             "10000)"},
+            {"--from", "TIME",
+             after ? "start after TIME instead of now: @SECONDS since the epoch, now,\n"
+                     "today, tomorrow, a time from now such as +2h or -1d, a date\n"
+                     "alone (its midnight), or 2026-12-22T08:00 or \"2026-12-22 08:00\"\n"
+                     "in the schedule's zone, with :SS if wanted, and Z (UTC) or an\n"
+                     "offset such as +01:00 or +0100 after it. A time skipped by a\n"
+                     "change of the clock means the first instant after the change;\n"
+                     "one that occurs twice its first occurrence"
+                   : "list before TIME instead of now, in the forms of next --from"},
+            {"--until", "TIME",
+             after ? "list no run after TIME (in the forms of --from); no runs up to it\n"
+                     "is an empty list, not a failure"
+                   : "list no run before TIME (in the forms of --from)"},
+            LocalOption(),
+            UtcOption(),
+            JsonOption("print one JSON object: \"record\", \"from\", \"until\" (null\n"
+                       "without it) and \"runs\", each time as \"epoch\" seconds, \"local\"\n"
+                       "(in the zone shown) and \"utc\" (ISO 8601)")};
+}
+
+std::string Epilogue(Direction direction) {
+    return std::string("A text that cannot be read, holds values out of range, or has no runs ") +
+           (direction == Direction::kAfter ? "after" : "before") +
            " TIME is\n"
            "reported with exit status 1 (with --json as {\"error\": ...} on standard output).\n";
 }
@@ -135,20 +170,29 @@ std::string Help(Direction direction) {
 }  // namespace
 
 const Verb& RunListingVerb(Direction direction) {
-    static const OptionSpec kOptions{{"-n", "--from"}, {"--json"}, 1, 1};
-    static const std::string kNextHelp = Help(Direction::kAfter);
-    static const std::string kPrevHelp = Help(Direction::kBefore);
+    static const std::string kNextDescription = Description(Direction::kAfter);
+    static const std::string kPrevDescription = Description(Direction::kBefore);
+    static const std::string kNextEpilogue = Epilogue(Direction::kAfter);
+    static const std::string kPrevEpilogue = Epilogue(Direction::kBefore);
     static const Verb kNext{"next",
                             "list the next runs of a schedule",
-                            "schedconv next TEXT [-n COUNT] [--from TIME] [--json]",
-                            kNextHelp.c_str(),
-                            kOptions,
+                            "schedconv next TEXT [-n COUNT] [--from TIME] [--until TIME]\n"
+                            "       [--local | --utc] [--json]",
+                            kNextDescription.c_str(),
+                            Options(Direction::kAfter),
+                            kNextEpilogue.c_str(),
+                            1,
+                            1,
                             RunNext};
     static const Verb kPrev{"prev",
                             "list the previous runs of a schedule",
-                            "schedconv prev TEXT [-n COUNT] [--from TIME] [--json]",
-                            kPrevHelp.c_str(),
-                            kOptions,
+                            "schedconv prev TEXT [-n COUNT] [--from TIME] [--until TIME]\n"
+                            "       [--local | --utc] [--json]",
+                            kPrevDescription.c_str(),
+                            Options(Direction::kBefore),
+                            kPrevEpilogue.c_str(),
+                            1,
+                            1,
                             RunPrev};
     return direction == Direction::kAfter ? kNext : kPrev;
 }

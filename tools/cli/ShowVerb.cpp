@@ -24,11 +24,11 @@ struct NextRun {
     long long wait = 0;  // seconds from the instant
 };
 
-NextRun NextRunAfter(const CSchedConv& record, std::time_t from) {
+NextRun NextRunAfter(const CSchedConv& record, std::time_t from, const Clock& clock) {
     NextRun next;
     std::time_t run = 0;
     if (record.GetNextRun(from, run)) {
-        if (auto shown = ShowInstant(run)) {
+        if (auto shown = ShowInstant(run, clock)) {
             next.found = true;
             next.at = run;
             next.shown = std::move(*shown);
@@ -61,20 +61,18 @@ int RunShow(const Arguments& arguments) {
         ReportProblem(text, *problem);
         return kExitBadInput;
     }
+    const Clock clock = Clock::For(arguments, record);
     const bool atGiven = arguments.Value("--at") != nullptr;
-    const OptionInstant at = ShownInstantOption(arguments, "--at");
-    // The local view at that date: the bias the machine's zone has then.
-    if (atGiven) {
-        const auto bias = LocalBiasAt(at.at);
-        record.SetLocalBias(bias ? *bias : scNoOffset);
-    }
-    const ScheduleView view = ViewOf(record);
-    const NextRun next = NextRunAfter(record, at.at);
+    const OptionInstant at = ShownInstantOption(arguments, "--at", clock);
+    const ScheduleView view = ViewOf(record, at.at, atGiven);
+    const NextRun next = NextRunAfter(record, at.at, clock);
     if (arguments.Has("--json")) {
-        nlohmann::json json = DescribeAsJson(view);
+        nlohmann::ordered_json json = DescribeAsJson(view);
         json["at"] = ShownInstantJson(at.at, at.shown);
-        json["next"] = next.found ? ShownInstantJson(next.at, next.shown) : nlohmann::json();
-        json["secondsToNext"] = next.found ? nlohmann::json(next.wait) : nlohmann::json();
+        json["next"] =
+            next.found ? ShownInstantJson(next.at, next.shown) : nlohmann::ordered_json();
+        json["secondsToNext"] =
+            next.found ? nlohmann::ordered_json(next.wait) : nlohmann::ordered_json();
         WriteJsonLine(json);
     } else {
         std::fputs(DescribeForPerson(view).c_str(), stdout);
@@ -89,28 +87,29 @@ const Verb& ShowVerb() {
     static const Verb verb{
         "show",
         "read a schedule text and show what it holds and when it runs next",
-        "schedconv show TEXT [--at TIME] [--json]",
+        "schedconv show TEXT [--at TIME] [--local | --utc] [--json]",
         "Reads TEXT as a schedule text and prints the text as the library writes it, the\n"
         "interval, the days, the daily window, how many runs a span holds with its first and\n"
-        "last, and the zone (for a named zone its offset now and its next change of the\n"
-        "clock); for a schedule with a GMT offset or a named zone also the days and window in\n"
-        "this machine's local time, with the bias used; then the next run, in local time and\n"
-        "UTC, and how far away it is. Whole days of the range run as one span, from 00:00 of\n"
-        "its first day to 00:00 after its last.\n"
-        "\n"
-        "  --at TIME  show the local view and the next run at TIME instead of now (the forms\n"
-        "             of next --from: @SECONDS, 2026-12-22T08:00 in local time, with Z or\n"
-        "             an offset such as +01:00 after it)\n"
-        "  --json     print the same as one JSON object: the library's numbers (days 1 = Sunday\n"
-        "             to 7 = Saturday, minutes after midnight, offsets in minutes), the text,\n"
-        "             \"local\" (null without a GMT offset or named zone), \"timeZone\",\n"
-        "             \"timeZoneOffset\", \"nextZoneChange\", \"span\" (firstDay, openingDays,\n"
-        "             openMin, lengthMin, runs, lastRunMin), \"at\", \"next\" (\"epoch\",\n"
-        "             \"local\", \"utc\"; null when there is none) and \"secondsToNext\"\n"
-        "\n"
+        "last, and the zone (for a named zone its offset at --at and its next change of the\n"
+        "clock after it); for a schedule with a GMT offset or a named zone also the days and\n"
+        "window in this machine's local time as the clocks are at --at, with the bias used;\n"
+        "then the next run, in the schedule's own zone and UTC, and how far away it is. Whole\n"
+        "days of the range run as one span, from 00:00 of its first day to 00:00 after its\n"
+        "last.\n",
+        {{"--at", "TIME",
+          "show the zone, the local view and the next run at TIME instead of now:\n"
+          "@SECONDS, now, today, tomorrow, +2h, -1d, 2026-12-22 (midnight),\n"
+          "2026-12-22T08:00 in the schedule's zone, with Z or an offset such as\n"
+          "+01:00 or +0100 after it"},
+         LocalOption(),
+         UtcOption(),
+         JsonOption("print one JSON object: \"record\", \"localBias\", \"local\" (null\n"
+                    "without a GMT offset or named zone), \"timeZoneOffset\",\n"
+                    "\"nextZoneChange\", \"span\", \"at\", \"next\" and \"secondsToNext\"")},
         "A text that cannot be read, or holds values out of range, is reported on standard\n"
         "error with exit status 1.\n",
-        OptionSpec{{"--at"}, {"--json"}, 1, 1},
+        1,
+        1,
         RunShow};
     return verb;
 }

@@ -26,8 +26,9 @@ using calendar::kSecondsPerMinute;
 
 [[noreturn]] void Malformed(const char* option, std::string_view value) {
     throw UsageError("option " + std::string(option) + " cannot take " + QuotedPart(value) +
-                     ": expected @SECONDS since the epoch or a date and time such as "
-                     "2026-12-22T08:00 (local time), 2026-12-22 08:00Z or 2026-12-22T08:00+01:00");
+                     ": expected @SECONDS since the epoch, now, today, tomorrow, a time from now "
+                     "such as +2h or -1d, or a date and time such as 2026-12-22, 2026-12-22T08:00, "
+                     "2026-12-22 08:00Z or 2026-12-22T08:00+0100");
 }
 
 // The day exists in its month: the date reads back as itself.
@@ -104,7 +105,7 @@ std::string Date(const std::tm& fields) {
     return out;
 }
 
-std::string Clock(const std::tm& fields, bool seconds) {
+std::string ClockText(const std::tm& fields, bool seconds) {
     char out[16];
     if (seconds) {
         std::snprintf(out, sizeof out, "%02d:%02d:%02d", fields.tm_hour, fields.tm_min,
@@ -134,13 +135,200 @@ std::string Offset(long long seconds, bool colon) {
 
 }  // namespace
 
-std::time_t ParseInstant(const char* option, std::string_view value) {
+Clock Clock::Machine() {
+    return Clock();
+}
+
+Clock Clock::Utc() {
+    Clock clock;
+    clock.m_Kind = Kind::kUtc;
+    return clock;
+}
+
+Clock Clock::For(const Arguments& arguments, const CSchedConv& record) {
+    if (arguments.Has("--local") && arguments.Has("--utc")) {
+        throw UsageError("--local and --utc both choose the clock; give one");
+    }
+    if (arguments.Has("--utc")) {
+        return Utc();
+    }
+    Clock clock;
+    if (arguments.Has("--local")) {
+        return clock;
+    }
+    if (const char* zone = record.GetTimeZone()) {
+        clock.m_Kind = Kind::kNamed;
+        clock.m_Zone.SetTimeZone(zone);
+    } else if (record.IsGMT_Time()) {
+        clock.m_Kind = Kind::kFixed;
+        clock.m_FixedMin = record.GetGMT_Min();
+    }
+    return clock;
+}
+
+bool Clock::OffsetAt(std::time_t at, long long& seconds) const {
+    switch (m_Kind) {
+        case Kind::kMachine:
+            return schedconv::tool::OffsetAt(at, seconds);
+        case Kind::kUtc:
+            seconds = 0;
+            return true;
+        case Kind::kFixed:
+            seconds = m_FixedMin * kSecondsPerMinute;
+            return true;
+        case Kind::kNamed:
+            break;
+    }
+    int minutes = 0;
+    if (!m_Zone.GetTimeZoneOffset(at, minutes)) {
+        return false;
+    }
+    seconds = minutes * kSecondsPerMinute;
+    return true;
+}
+
+bool Clock::FromWall(long long wall, std::time_t& at) const {
+    if (m_Kind == Kind::kMachine) {
+        return GetSchedConvLocalInstant(wall, at);
+    }
+    long long offset = 0;
+    if (m_Kind != Kind::kNamed) {
+        OffsetAt(0, offset);
+        at = static_cast<std::time_t>(wall - offset);
+        return true;
+    }
+    // A change of the clock near the wall time decides between the offsets before and after
+    // it; zones move their clocks by less than a day.
+    const auto near = static_cast<std::time_t>(wall - 2 * kSecondsPerDay);
+    std::time_t change = 0;
+    long long before = 0;
+    long long after = 0;
+    if (!m_Zone.GetNextTimeZoneChange(near, change) || change > wall + 2 * kSecondsPerDay) {
+        if (!OffsetAt(static_cast<std::time_t>(wall), offset)) {
+            return false;
+        }
+        at = static_cast<std::time_t>(wall - offset);
+        return true;
+    }
+    if (!OffsetAt(change - 1, before) || !OffsetAt(change, after)) {
+        return false;
+    }
+    if (wall - before < change) {
+        at = static_cast<std::time_t>(wall - before);
+    } else if (wall - after >= change) {
+        at = static_cast<std::time_t>(wall - after);
+    } else {
+        at = change;  // skipped by the change
+    }
+    return true;
+}
+
+namespace {
+
+// Seconds of a unit of a relative time ("h", "min", "days"), or 0 for none.
+long long UnitSeconds(std::string_view unit) {
+    const struct {
+        const char* name;
+        long long seconds;
+    } kUnits[] = {{"s", 1},
+                  {"sec", 1},
+                  {"second", 1},
+                  {"seconds", 1},
+                  {"m", kSecondsPerMinute},
+                  {"min", kSecondsPerMinute},
+                  {"minute", kSecondsPerMinute},
+                  {"minutes", kSecondsPerMinute},
+                  {"h", kSecondsPerHour},
+                  {"hr", kSecondsPerHour},
+                  {"hour", kSecondsPerHour},
+                  {"hours", kSecondsPerHour},
+                  {"d", kSecondsPerDay},
+                  {"day", kSecondsPerDay},
+                  {"days", kSecondsPerDay},
+                  {"w", 7 * kSecondsPerDay},
+                  {"week", 7 * kSecondsPerDay},
+                  {"weeks", 7 * kSecondsPerDay}};
+    for (const auto& known : kUnits) {
+        if (unit == known.name) {
+            return known.seconds;
+        }
+    }
+    return 0;
+}
+
+// "+2h", "-1d", "+1h30min", "+90 min": seconds from now; false for any other form.
+bool ReadRelative(std::string_view text, long long& seconds) {
+    if (text.size() < 3 || (text.front() != '+' && text.front() != '-')) {
+        return false;
+    }
+    const long long sign = text.front() == '-' ? -1 : 1;
+    std::size_t at = 1;
+    long long total = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') {
+            ++at;
+        }
+        const std::size_t digits = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            ++at;
+        }
+        long long count = 0;
+        const auto [stop, error] = std::from_chars(text.data() + digits, text.data() + at, count);
+        if (at == digits || error != std::errc() || stop != text.data() + at) {
+            return false;
+        }
+        while (at < text.size() && text[at] == ' ') {
+            ++at;
+        }
+        const std::size_t unit = at;
+        while (at < text.size() && text[at] >= 'a' && text[at] <= 'z') {
+            ++at;
+        }
+        const long long size = UnitSeconds(text.substr(unit, at - unit));
+        // Bounded far beyond any schedule's answers, so the sum cannot overflow.
+        constexpr long long kMostSeconds = 1LL << 50;
+        if (size == 0 || count > kMostSeconds / size || total + count * size > kMostSeconds) {
+            return false;
+        }
+        total += count * size;
+    }
+    seconds = sign * total;
+    return true;
+}
+
+// Midnight of the day `days` after today's, on the clock.
+bool Midnight(const Clock& clock, long long days, std::time_t& at) {
+    const std::time_t now = std::time(nullptr);
+    long long offset = 0;
+    if (!clock.OffsetAt(now, offset)) {
+        return false;
+    }
+    const long long today = calendar::DayOf(static_cast<long long>(now) + offset);
+    return clock.FromWall((today + days) * kSecondsPerDay, at);
+}
+
+}  // namespace
+
+std::time_t ParseInstant(const char* option, std::string_view value, const Clock& clock) {
     std::time_t at = 0;
     if (!value.empty() && value.front() == '@') {
         if (!ReadEpoch(value.substr(1), at)) {
             Malformed(option, value);
         }
         return at;
+    }
+    if (value == "now") {
+        return std::time(nullptr);
+    }
+    if (value == "today" || value == "tomorrow") {
+        if (!Midnight(clock, value == "today" ? 0 : 1, at)) {
+            Malformed(option, value);
+        }
+        return at;
+    }
+    long long relative = 0;
+    if (ReadRelative(value, relative)) {
+        return static_cast<std::time_t>(static_cast<long long>(std::time(nullptr)) + relative);
     }
     std::size_t next = 0;
     int year = 0;
@@ -151,10 +339,14 @@ std::time_t ParseInstant(const char* option, std::string_view value) {
     int second = 0;
     if (!ReadFixed(value, next, 4, year) || !ReadExpected(value, next, '-') ||
         !ReadFixed(value, next, 2, month) || !ReadExpected(value, next, '-') ||
-        !ReadFixed(value, next, 2, day) ||
-        !(ReadExpected(value, next, 'T') || ReadExpected(value, next, ' ')) ||
-        !ReadFixed(value, next, 2, hour) || !ReadExpected(value, next, ':') ||
-        !ReadFixed(value, next, 2, minute)) {
+        !ReadFixed(value, next, 2, day)) {
+        Malformed(option, value);
+    }
+    // A date alone is its midnight.
+    const bool dateAlone = next == value.size();
+    if (!dateAlone && (!(ReadExpected(value, next, 'T') || ReadExpected(value, next, ' ')) ||
+                       !ReadFixed(value, next, 2, hour) || !ReadExpected(value, next, ':') ||
+                       !ReadFixed(value, next, 2, minute))) {
         Malformed(option, value);
     }
     if (ReadExpected(value, next, ':') && !ReadFixed(value, next, 2, second)) {
@@ -167,7 +359,7 @@ std::time_t ParseInstant(const char* option, std::string_view value) {
     const long long wall = DaysFromCivil(year, month, day) * kSecondsPerDay +
                            hour * kSecondsPerHour + minute * kSecondsPerMinute + second;
     if (next == value.size()) {
-        if (!GetSchedConvLocalInstant(wall, at)) {
+        if (!clock.FromWall(wall, at)) {
             Malformed(option, value);
         }
         return at;
@@ -177,9 +369,15 @@ std::time_t ParseInstant(const char* option, std::string_view value) {
         const char sign = value[next++];
         int offsetHours = 0;
         int offsetMinutes = 0;
-        if ((sign != '+' && sign != '-') || !ReadFixed(value, next, 2, offsetHours) ||
-            !ReadExpected(value, next, ':') || !ReadFixed(value, next, 2, offsetMinutes) ||
-            next != value.size() || offsetHours > 23 || offsetMinutes > 59) {
+        // +HH:MM, +HHMM or +HH.
+        const bool hours = (sign == '+' || sign == '-') && ReadFixed(value, next, 2, offsetHours);
+        if (hours && next != value.size()) {
+            ReadExpected(value, next, ':');
+            if (!ReadFixed(value, next, 2, offsetMinutes)) {
+                Malformed(option, value);
+            }
+        }
+        if (!hours || next != value.size() || offsetHours > 23 || offsetMinutes > 59) {
             Malformed(option, value);
         }
         offset = (offsetHours * kMinutesPerHour + offsetMinutes) * kSecondsPerMinute *
@@ -188,33 +386,48 @@ std::time_t ParseInstant(const char* option, std::string_view value) {
     return static_cast<std::time_t>(wall - offset);
 }
 
-std::optional<ShownInstant> ShowInstant(std::time_t at) {
+std::optional<ShownInstant> ShowInstant(std::time_t at, const Clock& clock) {
     std::tm local{};
     std::tm utc{};
-    if (localtime_r(&at, &local) == nullptr || gmtime_r(&at, &utc) == nullptr) {
+    long long offset = 0;
+    if (gmtime_r(&at, &utc) == nullptr) {
         return std::nullopt;
     }
-    const long long offset = OffsetOf(local, at);
+    if (clock.IsMachine()) {
+        if (localtime_r(&at, &local) == nullptr) {
+            return std::nullopt;
+        }
+        offset = OffsetOf(local, at);
+    } else {
+        // The clock's wall time is UTC's at the instant moved by its offset.
+        if (!clock.OffsetAt(at, offset)) {
+            return std::nullopt;
+        }
+        const std::time_t moved = static_cast<std::time_t>(static_cast<long long>(at) + offset);
+        if (gmtime_r(&moved, &local) == nullptr) {
+            return std::nullopt;
+        }
+    }
     ShownInstant shown;
     shown.local = Date(local) + " " + std::string(ShortDayName(local.tm_wday + 1)) + " " +
-                  Clock(local, local.tm_sec != 0) + " " + Offset(offset, false);
-    shown.utc = Date(utc) + " " + Clock(utc, utc.tm_sec != 0) + " UTC";
-    shown.localIso = Date(local) + "T" + Clock(local, true) + Offset(offset, true);
-    shown.utcIso = Date(utc) + "T" + Clock(utc, true) + "Z";
+                  ClockText(local, local.tm_sec != 0) + " " + Offset(offset, false);
+    shown.utc = Date(utc) + " " + ClockText(utc, utc.tm_sec != 0) + " UTC";
+    shown.localIso = Date(local) + "T" + ClockText(local, true) + Offset(offset, true);
+    shown.utcIso = Date(utc) + "T" + ClockText(utc, true) + "Z";
     return shown;
 }
 
-std::time_t InstantOption(const Arguments& arguments, const char* option) {
+std::time_t InstantOption(const Arguments& arguments, const char* option, const Clock& clock) {
     const std::string* value = arguments.Value(option);
-    return value != nullptr ? ParseInstant(option, *value) : std::time(nullptr);
+    return value != nullptr ? ParseInstant(option, *value, clock) : std::time(nullptr);
 }
 
-OptionInstant ShownInstantOption(const Arguments& arguments, const char* option) {
-    const std::time_t at = InstantOption(arguments, option);
-    auto shown = ShowInstant(at);
+OptionInstant ShownInstantOption(const Arguments& arguments, const char* option,
+                                 const Clock& clock) {
+    const std::time_t at = InstantOption(arguments, option, clock);
+    auto shown = ShowInstant(at, clock);
     if (!shown) {
-        throw UsageError("option " + std::string(option) +
-                         ": the time cannot be shown in local time");
+        throw UsageError("option " + std::string(option) + ": the time cannot be shown");
     }
     return OptionInstant{at, std::move(*shown)};
 }
@@ -253,7 +466,7 @@ std::string Duration(long long seconds) {
     return text;
 }
 
-nlohmann::json ShownInstantJson(std::time_t at, const ShownInstant& shown) {
+nlohmann::ordered_json ShownInstantJson(std::time_t at, const ShownInstant& shown) {
     return {
         {"epoch", static_cast<long long>(at)}, {"local", shown.localIso}, {"utc", shown.utcIso}};
 }

@@ -174,11 +174,9 @@ bool IsKnownZone(const std::string& zone) {
     return !zone.empty() && zone.front() != ':' && PosixRule(zone).Valid();
 }
 
-void UseZone(const std::string& zone) {
+bool UseZone(const std::string& zone) {
     if (!IsKnownZone(zone)) {
-        throw UsageError("option --tz cannot take " + QuotedPart(zone) +
-                         ": expected a zone name such as Europe/Berlin or a POSIX rule such "
-                         "as CET-1CEST,M3.5.0,M10.5.0/3");
+        return false;
     }
     const std::string_view offset = WestwardOffset(zone);
     if (!offset.empty()) {
@@ -199,6 +197,7 @@ void UseZone(const std::string& zone) {
 #else
     setenv("TZ", zone.c_str(), 1);
 #endif
+    return true;
 }
 
 }  // namespace schedconv::tool

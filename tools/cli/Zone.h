@@ -11,9 +11,9 @@ namespace schedconv::tool {
 // "CET-1CEST,M3.5.0,M10.5.0/3" or "<+0530>-5:30".
 bool IsKnownZone(const std::string& zone);
 
-// Sets TZ for the rest of the run; throws UsageError for a zone that IsKnownZone refuses,
+// Sets TZ for the rest of the run; false, TZ untouched, for a zone that IsKnownZone refuses,
 // which the C library would silently read as UTC.
-void UseZone(const std::string& zone);
+bool UseZone(const std::string& zone);
 
 }  // namespace schedconv::tool
 

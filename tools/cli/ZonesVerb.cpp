@@ -7,6 +7,8 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/Verb.h"
+#include "views/Diagnostics.h"
+#include "views/JsonText.h"
 
 namespace schedconv::tool {
 
@@ -17,13 +19,22 @@ int RunZones(const Arguments& arguments) {
     std::vector<std::string> names;
     CSchedConv::GetTimeZoneNames(names);
     if (names.empty()) {
-        std::fprintf(stderr, "schedconv: the zone database has no list of its names\n");
+        ReportError("the zone database has no list of its names", "zone-names");
         return kExitBadInput;
     }
+    const bool json = arguments.Has("--json");
+    nlohmann::ordered_json listed = nlohmann::ordered_json::array();
     for (const std::string& name : names) {
         if (name.compare(0, prefix.size(), prefix) == 0) {
-            std::printf("%s\n", name.c_str());
+            if (json) {
+                listed.push_back(name);
+            } else {
+                std::printf("%s\n", name.c_str());
+            }
         }
+    }
+    if (json) {
+        WriteJsonLine({{"zones", listed}});
     }
     return kExitSuccess;
 }
@@ -34,13 +45,15 @@ const Verb& ZonesVerb() {
     static const Verb verb{
         "zones",
         "list the names of the time-zone database",
-        "schedconv zones [PREFIX]",
-        "Prints the zone and link names of the time-zone database (TZDIR, else the system's),\n"
-        "one a line in byte order; with PREFIX only those that begin with it. Any of them may\n"
-        "end a schedule text: \"Every 30 minute(s), Mon - Fri, 08:00 - 17:00, Europe/Berlin\".\n"
-        "\n"
+        "schedconv zones [PREFIX] [--json]",
+        "Prints the names of the time-zone database (TZDIR, else the system's) that a\n"
+        "schedule text, --zone and import accept, one a line in byte order; with PREFIX\n"
+        "only those that begin with it. Any of them may end a schedule text:\n"
+        "\"Every 30 minute(s), Mon - Fri, 08:00 - 17:00, Europe/Berlin\".\n",
+        {JsonOption("print {\"zones\": [...]}, the names as one list")},
         "Exit status: 0, or 1 when the database has no list of its names (tzdata.zi).\n",
-        OptionSpec{{}, {}, 0, 1},
+        0,
+        1,
         RunZones};
     return verb;
 }

@@ -2,14 +2,20 @@
 
 #include <utility>
 
+#include <schedconv/Calendar.h>
+#include <schedconv/Rules.h>
 #include <schedconv/Spans.h>
 
 #include "views/Diagnostics.h"
 #include "views/Reading.h"
+#include "views/Words.h"
 
 namespace schedconv::tool {
 
 namespace {
+
+// The shortest span whose single run a check warns of, when it is not a whole day.
+constexpr int kLongSpanMin = 60;
 
 bool IsSkipped(std::string_view line) {
     for (const char c : line) {
@@ -18,6 +24,22 @@ bool IsSkipped(std::string_view line) {
         }
     }
     return true;
+}
+
+// A window whose end comes just before its start reads as the whole day, which runs from
+// midnight: a text that names another start misleads.
+std::string WholeDayNote(const CSchedConv& record) {
+    const int start = record.GetStartMin(false);
+    const int end = record.GetEndMin(false);
+    if (!rules::IsWholeDay(start, end) || start == 0 || start == calendar::kMinutesPerDay) {
+        return {};
+    }
+    return "; the window " + ClockTime(start) + " - " + ClockTime(end) +
+           " is the whole day, so it runs from 00:00, not " + ClockTime(start);
+}
+
+std::string Minutes(int count) {
+    return std::to_string(count) + (count == 1 ? " minute" : " minutes");
 }
 
 }  // namespace
@@ -49,6 +71,7 @@ LineKind LineChecker::Check(std::string_view line) {
     m_Problem.check = "canonical";
     m_Problem.message =
         "not in canonical form: the library writes it as " + QuotedPart(m_Canonical);
+    m_Problem.message += WholeDayNote(m_Record);
     m_Problem.offset = differs;
     m_Problem.length = 1;
     return LineKind::kNotCanonical;
@@ -59,12 +82,18 @@ std::optional<TextProblem> LongIntervalProblem(std::string_view line, const CSch
     if (!GetSchedConvSpans(record, spans) || record.GetFreq() <= spans.m_LengthMin) {
         return std::nullopt;
     }
+    // A window that by its length holds one run (a daily job's 09:00 - 09:01) says what it
+    // does; a whole day, or a span of an hour or more, that runs once does not.
+    const bool wholeDay = rules::IsWholeDay(record.GetStartMin(false), record.GetEndMin(false));
+    if (!wholeDay && spans.m_LengthMin < kLongSpanMin) {
+        return std::nullopt;
+    }
     TextProblem problem;
     problem.kind = TextProblem::Kind::kLongInterval;
     problem.check = "long-interval";
-    problem.message = "the interval of " + std::to_string(record.GetFreq()) +
-                      " minutes is longer than its span of " + std::to_string(spans.m_LengthMin) +
-                      " minutes, so it runs once a span, at its opening";
+    problem.message = "the interval of " + Minutes(record.GetFreq()) +
+                      " is longer than its span of " + Minutes(spans.m_LengthMin) +
+                      ", so it runs once a span, at its opening";
     // `line` is followed by a NUL byte.
     if (!FindSchedConvInterval(line.data(), problem.offset, problem.length)) {
         problem.length = 1;

@@ -86,10 +86,11 @@ void ReportError(std::string_view message, std::string_view check, std::size_t c
         std::fprintf(stderr, "schedconv: %.*s\n", static_cast<int>(message.size()), message.data());
         return;
     }
-    WriteJsonLine({{"error",
-                    {{"message", message},
-                     {"check", check},
-                     {"column", column != 0 ? nlohmann::json(column) : nlohmann::json()}}}});
+    WriteJsonLine(
+        {{"error",
+          {{"message", message},
+           {"check", check},
+           {"column", column != 0 ? nlohmann::ordered_json(column) : nlohmann::ordered_json()}}}});
 }
 
 const char* CheckName(scParseCheck check) {

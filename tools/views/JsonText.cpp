@@ -4,11 +4,11 @@
 
 namespace schedconv::tool {
 
-std::string JsonText(const nlohmann::json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string JsonText(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void WriteJsonLine(const nlohmann::json& value) {
+void WriteJsonLine(const nlohmann::ordered_json& value) {
     std::string line = JsonText(value);
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);

@@ -7,7 +7,7 @@
 #include <schedconv/Calendar.h>
 
 #include "views/Ranges.h"
-#include "views/ZoneNames.h"
+#include "views/ZoneSuggestion.h"
 
 namespace schedconv::tool {
 
@@ -31,14 +31,7 @@ TextProblem RefusalProblem(const std::string& text, const CSchedConvParseResult&
     if (result.m_Check == scTimeZoneCheck) {
         const std::string_view name =
             std::string_view(text).substr(refusal.m_Offset, refusal.m_Length);
-        const std::vector<std::string> closest = ClosestZoneNames(name);
-        for (std::size_t i = 0; i < closest.size(); ++i) {
-            problem.message += i == 0 ? "; did you mean " : i + 1 == closest.size() ? " or " : ", ";
-            problem.message += closest[i];
-        }
-        if (!closest.empty()) {
-            problem.message += "?";
-        }
+        problem.message += DidYouMean(name);
     }
     problem.offset = refusal.m_Offset;
     problem.length = refusal.m_Length;

@@ -4,6 +4,7 @@
 #include <schedconv/Rules.h>
 
 #include "cli/TimeText.h"
+#include "views/RecordJson.h"
 #include "views/Words.h"
 
 namespace schedconv::tool {
@@ -85,7 +86,7 @@ std::string DescribeSpanRuns(const ScheduleView& view) {
     return text;
 }
 
-nlohmann::json DaysAndWindowJson(const DaysAndWindow& values) {
+nlohmann::ordered_json DaysAndWindowJson(const DaysAndWindow& values) {
     return {{"startDay", values.startDay},
             {"endDay", values.endDay},
             {"startMin", values.startMin},
@@ -94,9 +95,12 @@ nlohmann::json DaysAndWindowJson(const DaysAndWindow& values) {
 
 }  // namespace
 
-ScheduleView ViewOf(const CSchedConv& record) {
+ScheduleView ViewOf(const CSchedConv& record, std::time_t at, bool atGiven) {
     ScheduleView view;
     record.GetString(view.text);
+    view.record = RecordJson(record);
+    view.at = at;
+    view.atGiven = atGiven;
     scWeekDay startDay;
     scWeekDay endDay;
     record.GetSchedule(view.freq, startDay, endDay, view.stored.startMin, view.stored.endMin,
@@ -105,21 +109,22 @@ ScheduleView ViewOf(const CSchedConv& record) {
     view.stored.endDay = endDay;
     view.gmtTime = record.IsGMT_Time();
     view.gmtMin = record.GetGMT_Min();
-    view.localBias = record.GetLocalBias();
+    // The machine's bias as its clock is at the instant.
+    const std::optional<int> bias = LocalBiasAt(at);
+    view.localBias = bias ? *bias : scNoOffset;
     GetSchedConvSpans(record, view.spans);
     if (const char* zone = record.GetTimeZone()) {
-        const std::time_t now = std::time(nullptr);
         view.zoneName = zone;
-        record.GetTimeZoneOffset(now, view.zoneOffset);
+        record.GetTimeZoneOffset(at, view.zoneOffset);
         std::time_t change = 0;
-        if (record.GetNextTimeZoneChange(now, change)) {
+        if (record.GetNextTimeZoneChange(at, change)) {
             view.nextChange = change;
         }
     }
-    if ((view.gmtTime || view.zoneName) && view.localBias != scNoOffset) {
-        DaysAndWindow local;
-        int freq = 0;
-        record.GetSchedule(freq, startDay, endDay, local.startMin, local.endMin, true);
+    DaysAndWindow local;
+    int freq = 0;
+    if ((view.gmtTime || view.zoneName) && view.localBias != scNoOffset &&
+        record.GetLocalSchedule(at, freq, startDay, endDay, local.startMin, local.endMin)) {
         local.startDay = startDay;
         local.endDay = endDay;
         view.local = local;
@@ -135,7 +140,8 @@ std::string DescribeForPerson(const ScheduleView& view) {
     out += "window    " + DescribeWindow(view.stored) + "\n";
     out += "runs      " + DescribeSpanRuns(view) + "\n";
     if (view.zoneName) {
-        out += "zone      " + *view.zoneName + ", now UTC" + SignedClock(view.zoneOffset);
+        out += "zone      " + *view.zoneName + (view.atGiven ? ", then UTC" : ", now UTC") +
+               SignedClock(view.zoneOffset);
         if (view.nextChange) {
             const std::optional<ShownInstant> shown = ShowInstant(*view.nextChange);
             out += "; next change " + (shown ? shown->utc : std::to_string(*view.nextChange));
@@ -161,21 +167,15 @@ std::string DescribeForPerson(const ScheduleView& view) {
     return out;
 }
 
-nlohmann::json DescribeAsJson(const ScheduleView& view) {
-    nlohmann::json json = DaysAndWindowJson(view.stored);
-    json["text"] = view.text;
-    json["freq"] = view.freq;
-    json["gmtTime"] = view.gmtTime;
-    // The library's sentinels mean "none" and are shown as such.
-    json["gmtMin"] = view.gmtTime ? nlohmann::json(view.gmtMin) : nlohmann::json();
-    json["localBias"] =
-        view.localBias != scNoOffset ? nlohmann::json(view.localBias) : nlohmann::json();
-    json["local"] = view.local ? DaysAndWindowJson(*view.local) : nlohmann::json();
-    json["timeZone"] = view.zoneName ? nlohmann::json(*view.zoneName) : nlohmann::json();
-    json["timeZoneOffset"] = view.zoneName ? nlohmann::json(view.zoneOffset) : nlohmann::json();
-    json["nextZoneChange"] = view.nextChange
-                                 ? nlohmann::json(static_cast<long long>(*view.nextChange))
-                                 : nlohmann::json();
+nlohmann::ordered_json DescribeAsJson(const ScheduleView& view) {
+    using Json = nlohmann::ordered_json;
+    Json json;
+    json["record"] = view.record;
+    json["localBias"] = view.localBias != scNoOffset ? Json(view.localBias) : Json();
+    json["local"] = view.local ? DaysAndWindowJson(*view.local) : Json();
+    json["timeZoneOffset"] = view.zoneName ? Json(view.zoneOffset) : Json();
+    json["nextZoneChange"] =
+        view.nextChange ? Json(static_cast<long long>(*view.nextChange)) : Json();
     json["span"] = {{"firstDay", static_cast<int>(view.spans.m_FirstDay)},
                     {"openingDays", view.spans.m_OpeningDays},
                     {"openMin", view.spans.m_OpenMin},
