@@ -446,7 +446,7 @@ int ImportFile(const std::string& given, const Arguments& arguments, scRuleForma
                     status = kExitBadInput;
                     ++tally.failed;
                     report.Failed(number, {}, {}, {}, written,
-                                  UnknownZone(setting->value) + " in CRON_TZ=", "time-zone");
+                                  "CRON_TZ=: " + UnknownZone(setting->value), "time-zone");
                 } else {
                     report.Set(number, written, false);
                 }
@@ -508,7 +508,7 @@ int RunImport(const Arguments& arguments) {
         CSchedConv probe;
         probe.SetTimeZone(zone.name->c_str());
         if (probe.GetTimeZone() == nullptr) {
-            ReportError("option --zone cannot take " + UnknownZone(*zone.name), "time-zone");
+            ReportError("option --zone: " + UnknownZone(*zone.name), "time-zone");
             return kExitBadInput;
         }
     }
