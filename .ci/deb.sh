@@ -58,7 +58,8 @@ expected="./usr/bin/schedconv
 ./usr/lib/libschedconv.so.${version}
 ./usr/lib/pkgconfig/schedconv.pc
 ./usr/share/bash-completion/completions/schedconv
-./usr/share/man/man1/schedconv.1"
+./usr/share/man/man1/schedconv.1
+./usr/share/schedconv/schedconv.schema.json"
 listing="$(dpkg-deb --contents "$deb")"
 files="$(awk '$1 !~ /^d/ {print $6}' <<<"$listing" | sort)"
 [ "$files" = "$expected" ] ||

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <schedconv/SchedConv.h>
+
 #include "cli/ExitStatus.h"
 #include "cli/Verb.h"
 #include "files/BlockWriter.h"
@@ -227,9 +229,14 @@ Outcome DescribeLines(const std::string& given) {
         const bool read = kind != LineKind::kFailed;
         failed = failed || !read;
         const TextProblem problem = line.tooLong ? TooLongProblem() : checker.Problem();
-        WriteJsonLine({{"file", input.Given()},
+        // The record the written line holds: its canonical text read back.
+        CSchedConv written;
+        if (read) {
+            written.SetString(checker.Canonical().c_str());
+        }
+        WriteJsonLine({{"record", read ? RecordJson(written) : Json()},
+                       {"file", input.Given()},
                        {"line", number},
-                       {"record", read ? RecordJson(checker.Record()) : Json()},
                        {"changed", kind == LineKind::kNotCanonical},
                        {"error", read ? Json()
                                       : Json({{"message", problem.message},

@@ -358,13 +358,13 @@ private:
         const auto orNull = [](const std::string& value) {
             return value.empty() ? Json() : Json(value);
         };
-        WriteJsonLine({{"file", m_Input.Given()},
+        WriteJsonLine({{"record", record},
+                       {"file", m_Input.Given()},
                        {"line", line},
                        {"rule", orNull(rule)},
                        {"zone", orNull(zone)},
                        {"command", orNull(command)},
                        {"setting", orNull(setting)},
-                       {"record", record},
                        {"error", error}});
     }
 
