@@ -12,7 +12,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DSCHEDCONV_BUILD_TESTS=OFF -DSCHEDCONV_BUILD_TOOLS=ON \
   -DSCHEDCONV_BUILD_BENCHMARKS=OFF -DSCHEDCONV_INSTALL=OFF > /dev/null
 
-sources="$root/(schedconv|interop|catalogue|diag|platform|module|quarnlog|tools)/[^/]*\\.cpp\$"
+sources="$root/(schedconv|interop|catalogue|diag|platform|module|quarnlog|tools|tools/cli|tools/files|tools/views)/[^/]*\\.cpp\$"
 tidy=$(command -v run-clang-tidy-14 || command -v run-clang-tidy)
 echo "== clang-tidy"
 # The whole output is kept in the build; the findings are printed once each, as file:line:column.

@@ -19,8 +19,7 @@ namespace {
 int RunActive(const Arguments& arguments) {
     const std::string& text = arguments.positional.front();
     CSchedConv record;
-    if (const auto problem = ReadSchedule(text, record)) {
-        ReportProblem(text, *problem);
+    if (!ReadScheduleArgument(text, record)) {
         return kExitBadInput;
     }
     const OptionInstant instant =

@@ -44,8 +44,7 @@ int RunExport(const Arguments& arguments) {
     const FormatName& format = ParseFormat(arguments.Value("--to"));
     const std::string& text = arguments.positional.front();
     CSchedConv record;
-    if (const auto problem = ReadSchedule(text, record)) {
-        ReportProblem(text, *problem);
+    if (!ReadScheduleArgument(text, record)) {
         return kExitBadInput;
     }
     const std::time_t from = InstantOption(arguments, "--from", Clock::For(arguments, record));

@@ -52,8 +52,7 @@ int ListRuns(const Arguments& arguments, Direction direction) {
 
     const std::string& text = arguments.positional.front();
     CSchedConv record;
-    if (const auto problem = ReadSchedule(text, record)) {
-        ReportProblem(text, *problem);
+    if (!ReadScheduleArgument(text, record)) {
         return kExitBadInput;
     }
     const Clock clock = Clock::For(arguments, record);

@@ -57,8 +57,7 @@ std::string DescribeRuns(const OptionInstant& from, bool fromGiven, const NextRu
 int RunShow(const Arguments& arguments) {
     const std::string& text = arguments.positional.front();
     CSchedConv record;
-    if (const auto problem = ReadSchedule(text, record)) {
-        ReportProblem(text, *problem);
+    if (!ReadScheduleArgument(text, record)) {
         return kExitBadInput;
     }
     const Clock clock = Clock::For(arguments, record);

@@ -64,6 +64,14 @@ std::optional<TextProblem> ReadSchedule(const std::string& text, CSchedConv& rec
     return std::nullopt;
 }
 
+bool ReadScheduleArgument(const std::string& text, CSchedConv& record) {
+    if (const auto problem = ReadSchedule(text, record)) {
+        ReportProblem(text, *problem);
+        return false;
+    }
+    return true;
+}
+
 std::string SampleScheduleText() {
     const CSchedConv sample(5, scMonday, scFriday, 8 * calendar::kMinutesPerHour,
                             17 * calendar::kMinutesPerHour, true, 120, 0);

@@ -22,6 +22,10 @@ std::optional<TextProblem> ReadSchedule(const std::string& text, CSchedConv& rec
 // cannot be read at all, what a schedule text looks like.
 void ReportProblem(std::string_view text, const TextProblem& problem);
 
+// The verbs' reading of their TEXT argument: reads it into `record`, or reports what is wrong
+// (as ReportProblem) and gives false.
+bool ReadScheduleArgument(const std::string& text, CSchedConv& record);
+
 // A complete schedule text as the library writes it, in the language it was built with:
 // what a schedule text looks like.
 std::string SampleScheduleText();
