@@ -534,7 +534,8 @@ const Verb& ImportVerb() {
     static const Verb verb{
         "import",
         "turn cron rules or systemd calendar events into one schedule text",
-        "schedconv import --from cron|systemd [--gmt OFFSET | --zone NAME] [--json] RULE...\n"
+        "schedconv import --from cron|systemd [--gmt OFFSET | --zone NAME]\n"
+        "       [--json] RULE...\n"
         "       schedconv import --from cron|systemd [--gmt OFFSET | --zone NAME]\n"
         "       [--json | --texts] --rules FILE|-",
         "Reads the rules as one set (the union of their runs) and prints the one schedule text\n"
