@@ -86,6 +86,10 @@ TEST(ToolCrontab, ImportsWholeWithItsZones) {
     const ToolRun checked = RunTool({"check", "--strict"}, file);
     EXPECT_EQ(checked.status, 0) << checked.out;
 
+    EXPECT_EQ(
+        RunTool({"import", "--from", "cron", "--rules", "-", "--texts", "--json"}, input).status,
+        2);
+    EXPECT_EQ(RunTool({"import", "--from", "cron", "--texts", "0 9 * * *"}).status, 2);
     // With --json every line that is not blank or a comment has its object.
     const ToolRun json = RunTool({"import", "--from", "cron", "--rules", "-", "--json"}, input);
     ASSERT_EQ(json.status, 0);

@@ -512,6 +512,9 @@ int RunImport(const Arguments& arguments) {
             return kExitBadInput;
         }
     }
+    if (arguments.Has("--texts") && arguments.Has("--json")) {
+        throw UsageError("--texts and --json both choose the output; give one");
+    }
     const std::string* file = arguments.Value("--rules");
     if (file != nullptr) {
         if (!arguments.positional.empty()) {
