@@ -5,7 +5,8 @@
 namespace schedconv::tool {
 
 constexpr int kExitSuccess = 0;
-// A schedule text that cannot be read or holds values out of range, or a value out of range.
+// A schedule text that cannot be read or holds values out of range, a value out of range, or a
+// zone name that names no zone (wherever it is given).
 constexpr int kExitBadInput = 1;
 // Unknown verb or option, a missing or malformed argument, a file that cannot be read.
 constexpr int kExitUsage = 2;
