@@ -54,6 +54,7 @@ $(sed 's|^|./usr/include/|' build/default/public-headers.txt)
 ./usr/lib/pkgconfig/schedconv.pc
 ./usr/share/bash-completion/completions/schedconv
 ./usr/share/man/man1/schedconv.1
+./usr/share/schedconv/schedconv.schema.json
 EOF
 )"
 listing="$(dpkg-deb --contents "$deb")"

@@ -25,6 +25,9 @@ if(TARGET schedconv_tool)
   install(FILES "${PROJECT_SOURCE_DIR}/tools/completion/schedconv.bash"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions"
           RENAME schedconv)
+  # What the tool's --json prints, as a JSON Schema.
+  install(FILES "${PROJECT_SOURCE_DIR}/tools/schema/schedconv.schema.json"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/schedconv")
 endif()
 
 install(EXPORT SchedConvTargets

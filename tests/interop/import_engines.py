@@ -224,8 +224,8 @@ def check_set(tool, fmt, rules, gmt=None, east=0, tz="UTC"):
     text = out.stdout.splitlines()[0]
     shown = json.loads(run(args[:2] + ["--json"] + args[2:], tz).stdout)
     record = shown["record"]
-    if shown["text"] != text:
-        fail("%s %r: --json gives the text %r, plain %r" % (fmt, rules, shown["text"], text))
+    if record["text"] != text:
+        fail("%s %r: --json gives the text %r, plain %r" % (fmt, rules, record["text"], text))
     for base in BASES:
         got = schedule_runs(tool, text, base, run_bound(record), tz)
         # The engine is asked for one run more than the schedule has in the span.

@@ -37,6 +37,7 @@ if(STEP STREQUAL "install")
   foreach(file IN ITEMS lib/libschedconv.so.1 lib/libquarnlog.so.1 bin/schedconv
                         share/man/man1/schedconv.1
                         share/bash-completion/completions/schedconv
+                        share/schedconv/schedconv.schema.json
                         lib/pkgconfig/schedconv.pc lib/cmake/SchedConv/SchedConvConfig.cmake
                         lib/cmake/SchedConv/SchedConvConfigVersion.cmake)
     if(NOT EXISTS "${prefix}/${file}")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion of schedconv, sourced as bash-completion sources it, completing words as
-# a user types them. Usage: CompletionTest.sh SCRIPT
+# a user types them, and offering each verb exactly the options its --help lists. Usage:
+# CompletionTest.sh SCRIPT TOOL
 set -u
 if [[ ! -r /usr/share/bash-completion/bash_completion ]]; then
     echo "bash-completion is not installed" >&2
@@ -48,6 +49,27 @@ expect "Sat Sat-Sun" schedconv make --every 5 --days Sa
 expect "all-day" schedconv make --window al
 expect "22:00-06:00" schedconv make --window 22
 expect "--rules" schedconv import --r
+expect "--until" schedconv next TEXT --un
+expect "--texts --tz" schedconv import --t
+
+# Each verb's options are those its --help lists, the options every verb takes aside.
+tool=$2
+for verb in show make check format next prev active export import zones; do
+    listed=$("$tool" "$verb" --help | sed -n '/^Every verb also takes:/q;s/^  \(-[-a-z]*\)\(, \(--[-a-z]*\)\)\{0,1\}\( .*\)\{0,1\}$/\1 \3/p' |
+        tr ' ' '\n' | grep . | sort | tr '\n' ' ')
+    COMP_WORDS=(schedconv "$verb" -)
+    COMP_CWORD=2
+    COMP_LINE="schedconv $verb -"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _schedconv schedconv - "$verb"
+    offered=$(printf '%s\n' "${COMPREPLY[@]}" | grep -vx -e --tz -e --verbose -e --help -e -h |
+        sort | tr '\n' ' ')
+    if [[ -z $listed || $listed != "$offered" ]]; then
+        echo "$verb: the completion offers '$offered', its --help lists '$listed'" >&2
+        failures=$((failures + 1))
+    fi
+done
 
 # The README's way from a custom prefix: bash-completion loads the script on demand from
 # XDG_DATA_DIRS.

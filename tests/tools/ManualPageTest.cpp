@@ -126,6 +126,9 @@ TEST(ToolManualPage, JsonErrorsOfEveryVerbThatTakesJson) {
         {"active", {"active", kExample, "--at", "yesterday", "--json"}},
         {"export", {"export", "--to", "cron", "bad", "--json"}},
         {"import", {"import", "--from", "cron", "*/7 * * * * backup", "--json"}},
+        {"make", {"make", "--every", "0", "--days", "Mon", "--window", "all-day", "--json"}},
+        {"format", {"format", "/nonexistent/schedules.txt", "--json"}},
+        {"zones", {"zones", "--tz", "Nowhere/City", "--json"}},
     };
     for (const std::string& verb : promised) {
         SCOPED_TRACE(verb);
@@ -138,6 +141,49 @@ TEST(ToolManualPage, JsonErrorsOfEveryVerbThatTakesJson) {
         ASSERT_FALSE(json.is_discarded()) << run.out;
         EXPECT_TRUE(json["error"]["message"].is_string()) << run.out;
         EXPECT_TRUE(json["error"]["check"].is_string()) << run.out;
+    }
+}
+
+// The options of a verb's help, which the tool reads its command line by: "-i" and
+// "--in-place" from "  -i, --in-place  ...", up to the options every verb takes.
+std::set<std::string> HelpOptions(const std::string& verb) {
+    const ToolRun help = RunTool({verb, "--help"});
+    std::set<std::string> options;
+    std::istringstream lines(help.out);
+    const std::regex option(R"(^  (-[-a-z]*)(, (--[-a-z]+))?( .*)?$)");
+    for (std::string line; std::getline(lines, line) && line != "Every verb also takes:";) {
+        std::smatch match;
+        if (std::regex_match(line, match, option)) {
+            options.insert(match[1]);
+            if (match[3].matched) {
+                options.insert(match[3]);
+            }
+        }
+    }
+    return options;
+}
+
+// The page's synopsis names each verb's options, and exactly those its help lists.
+TEST(ToolManualPage, SynopsisNamesTheOptionsEachVerbTakes) {
+    const std::string synopsis = Section(ManualPage(), "SYNOPSIS");
+    std::map<std::string, std::set<std::string>> named;
+    const std::regex verbLine(R"(\.B schedconv (\w+)\n)");
+    const std::regex option(R"(\\-(\\-[a-z][-a-z\\]*|[a-z]\b))");
+    for (std::sregex_iterator it(synopsis.begin(), synopsis.end(), verbLine), end; it != end;
+         ++it) {
+        const std::size_t from = static_cast<std::size_t>(it->position() + it->length());
+        const std::string block = synopsis.substr(from, synopsis.find("\n.br", from) - from);
+        std::set<std::string>& options = named[(*it)[1]];
+        for (std::sregex_iterator o(block.begin(), block.end(), option); o != end; ++o) {
+            std::string name = (*o)[0];
+            name = std::regex_replace(name, std::regex(R"(\\-)"), "-");
+            options.insert(name);
+        }
+    }
+    named.erase("");
+    ASSERT_EQ(named.size(), 10u);
+    for (const auto& [verb, options] : named) {
+        EXPECT_EQ(options, HelpOptions(verb)) << verb;
     }
 }
 

@@ -34,7 +34,7 @@ TEST(ToolShow, PrintsTheFieldsAndTheLocalView) {
     ToolInput input;
     input.tz = "<+03>-3";
     // Friday 2026-12-18 07:15 UTC: the window is 06:00 to 15:00 UTC, so the next run is 07:20.
-    const ToolRun run = RunTool({"show", kExample, "--at", "@1797578100"}, input);
+    const ToolRun run = RunTool({"show", kExample, "--at", "@1797578100", "--local"}, input);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
@@ -60,7 +60,8 @@ TEST(ToolShow, AtShowsTheLocalViewAndTheNextRunAtThatDate) {
     ToolInput berlin;
     berlin.tz = "Europe/Berlin";
     const char kHourly[] = "Every 1 hour(s), Mon - Fri, 08:00 - 17:00, GMT+02:00";
-    const ToolRun summer = RunTool({"show", kHourly, "--at", "2026-07-03T16:30"}, berlin);
+    const ToolRun summer =
+        RunTool({"show", kHourly, "--at", "2026-07-03T16:30", "--local"}, berlin);
     ASSERT_EQ(summer.status, 0) << summer.err;
     EXPECT_THAT(summer.out,
                 HasSubstr("local     Monday (2) to Friday (6), 08:00 to 17:00\n"
@@ -147,14 +148,15 @@ TEST(ToolShow, JsonHoldsTheLibraryNumbersAndTheLocalView) {
     const ToolRun run = RunTool({"show", kExample, "--json"}, input);
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json json = nlohmann::json::parse(run.out);
-    EXPECT_EQ(json["text"].get<std::string>(), kExample);
-    EXPECT_EQ(json["freq"].get<long long>(), 5);
-    EXPECT_EQ(json["startDay"].get<long long>(), 2);
-    EXPECT_EQ(json["endDay"].get<long long>(), 6);
-    EXPECT_EQ(json["startMin"].get<long long>(), 480);
-    EXPECT_EQ(json["endMin"].get<long long>(), 1020);
-    EXPECT_TRUE(json["gmtTime"].get<bool>());
-    EXPECT_EQ(json["gmtMin"].get<long long>(), 120);
+    const nlohmann::json& record = json["record"];
+    EXPECT_EQ(record["text"].get<std::string>(), kExample);
+    EXPECT_EQ(record["freq"].get<long long>(), 5);
+    EXPECT_EQ(record["startDay"].get<long long>(), 2);
+    EXPECT_EQ(record["endDay"].get<long long>(), 6);
+    EXPECT_EQ(record["startMin"].get<long long>(), 480);
+    EXPECT_EQ(record["endMin"].get<long long>(), 1020);
+    EXPECT_TRUE(record["gmtTime"].get<bool>());
+    EXPECT_EQ(record["gmtMin"].get<long long>(), 120);
     EXPECT_EQ(json["localBias"].get<long long>(), -180);
     const nlohmann::json& local = json["local"];
     EXPECT_EQ(local["startDay"].get<long long>(), 2);
@@ -167,11 +169,11 @@ TEST(ToolShow, JsonWithoutOffsetHasNullLocalView) {
     const ToolRun run = RunTool({"show", "--json", "Every 5 minute(s), Tue, 22:00 - 06:00"});
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json json = nlohmann::json::parse(run.out);
-    EXPECT_FALSE(json["gmtTime"].get<bool>());
-    EXPECT_TRUE(json["gmtMin"].is_null());
+    EXPECT_FALSE(json["record"]["gmtTime"].get<bool>());
+    EXPECT_TRUE(json["record"]["gmtMin"].is_null());
     EXPECT_TRUE(json["local"].is_null());
-    EXPECT_EQ(json["startDay"].get<long long>(), 3);
-    EXPECT_EQ(json["endMin"].get<long long>(), 360);
+    EXPECT_EQ(json["record"]["startDay"].get<long long>(), 3);
+    EXPECT_EQ(json["record"]["endMin"].get<long long>(), 360);
 }
 
 struct MakeCase {
@@ -214,7 +216,9 @@ TEST(ToolErrors, NameWhatWasWrongWithTheRightStatus) {
         // Usage errors.
         {{}, kUsage, "schedconv: missing verb\nUsage: schedconv"},
         {{"bogus"}, kUsage, "unknown verb \"bogus\""},
-        {{"show"}, kUsage, "missing argument\nUsage: schedconv show TEXT [--at TIME] [--json]"},
+        {{"show"},
+         kUsage,
+         "missing argument\nUsage: schedconv show TEXT [--at TIME] [--local | --utc] [--json]"},
         {{"show", kExample, "--frobnicate"}, kUsage, "unknown option \"--frobnicate\""},
         {{"show", kExample, "extra"}, kUsage, "unexpected argument \"extra\""},
         {{"make", "--every", "5", "--days", "Mon"}, kUsage, "missing option --window"},
@@ -441,7 +445,8 @@ TEST(ToolCheck, SeveralFilesWithASummaryOverAll) {
                   "  ^~~~~~~~~~~~\n" +
                   second +
                   ":2:25: warning: not in canonical form: the library writes it as \"Every 5 "
-                  "minute(s), Mon, all day\"\n"
+                  "minute(s), Mon, all day\"; the window 09:01 - 09:00 is the whole day, so it "
+                  "runs from 00:00, not 09:01\n"
                   "  Every 5 minute(s), Mon, 08:61 - 09:00\n"
                   "                          ^\n" +
                   second + ": 1 of 2 schedule lines failed, 1 not in canonical form\n" +
@@ -521,7 +526,8 @@ TEST(ToolCheck, WarnsOfAnIntervalLongerThanItsSpan) {
               "interval longer than its span\n");
     const ToolRun strict = RunTool({"check", "--strict", "--json"}, input);
     EXPECT_EQ(strict.status, kBadInput);
-    EXPECT_THAT(strict.out, HasSubstr("\"check\":\"long-interval\",\"column\":1,"));
+    EXPECT_THAT(strict.out,
+                HasSubstr("\"column\":1,\"severity\":\"warning\",\"check\":\"long-interval\""));
     EXPECT_THAT(strict.out, HasSubstr("\"severity\":\"warning\""));
     input.stdinText = "Every 48 hour(s), Mon - Fri, all day\n";
     EXPECT_EQ(RunTool({"check", "--strict"}, input).status, 0);
@@ -712,7 +718,8 @@ const char kWeekMornings[] = "Every 30 minute(s), Mon - Fri, 08:00 - 09:00, GMT+
 
 TEST(ToolNext, ListsRunsInLocalTimeAndUtcSkippingTheWeekend) {
     // Friday 2026-12-18 07:15 UTC: the window is 07:00 to 08:00 UTC on week days.
-    const ToolRun run = RunTool({"next", kWeekMornings, "-n", "3", "--from", "@1797578100"});
+    const ToolRun run =
+        RunTool({"next", kWeekMornings, "-n", "3", "--from", "@1797578100", "--local"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
@@ -724,7 +731,8 @@ TEST(ToolNext, ListsRunsInLocalTimeAndUtcSkippingTheWeekend) {
     ToolInput west;
     west.tz = "<-0930>9:30";
     for (const char* from : {"2026-12-18T07:15Z", "2026-12-18 08:15+01:00", "2026-12-17T21:45"}) {
-        const ToolRun shifted = RunTool({"next", kWeekMornings, "-n", "2", "--from", from}, west);
+        const ToolRun shifted =
+            RunTool({"next", kWeekMornings, "-n", "2", "--from", from, "--local"}, west);
         ASSERT_EQ(shifted.status, 0) << from << ": " << shifted.err;
         EXPECT_EQ(shifted.out,
                   "2026-12-17 Thu 22:00 -0930  (2026-12-18 07:30 UTC)\n"
@@ -786,7 +794,8 @@ TEST(ToolNext, LocalTimesInTheGapMeanItsEndAndRepeatedOnesTheFirst) {
 
 TEST(ToolPrev, ListsTheRunsBeforeNewestFirst) {
     // Monday 2026-12-21 07:15 UTC: the window is 07:00 to 08:00 UTC on week days.
-    const ToolRun run = RunTool({"prev", kWeekMornings, "-n", "3", "--from", "@1797837300"});
+    const ToolRun run =
+        RunTool({"prev", kWeekMornings, "-n", "3", "--from", "@1797837300", "--local"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "2026-12-21 Mon 07:00 +0000  (2026-12-21 07:00 UTC)\n"
@@ -796,7 +805,7 @@ TEST(ToolPrev, ListsTheRunsBeforeNewestFirst) {
     const ToolRun json = RunTool({"prev", kWeekMornings, "-n2", "--from", "@1797836400", "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
     const nlohmann::json listed = nlohmann::json::parse(json.out);
-    EXPECT_EQ(listed["text"], kWeekMornings);
+    EXPECT_EQ(listed["record"]["text"], kWeekMornings);
     EXPECT_EQ(listed["from"]["epoch"], 1797836400);
     ASSERT_EQ(listed["runs"].size(), 2u);
     EXPECT_EQ(listed["runs"][0]["epoch"], 1797579000);
@@ -831,21 +840,23 @@ TEST(ToolActive, ExitStatusTellsWhetherAWindowIsOpen) {
          "open at 2026-12-21 Mon 07:15 +0000  (2026-12-21 07:15 UTC)\n"},
     };
     for (const ActiveCase& c : cases) {
-        std::vector<std::string> arguments{"active", kWeekMornings};
+        std::vector<std::string> arguments{"active", kWeekMornings, "--local"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const ToolRun run = RunTool(arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments.back() << ": " << run.err;
         EXPECT_EQ(run.out, c.out);
     }
-    const ToolRun json = RunTool({"active", kWeekMornings, "--at", "@1797840900", "--json"});
+    const ToolRun json =
+        RunTool({"active", kWeekMornings, "--at", "@1797840900", "--json", "--local"});
     EXPECT_EQ(json.status, kClosed);
-    EXPECT_EQ(nlohmann::json::parse(json.out),
-              nlohmann::json({{"text", kWeekMornings},
-                              {"at",
-                               {{"epoch", 1797840900},
-                                {"local", "2026-12-21T08:15:00+00:00"},
-                                {"utc", "2026-12-21T08:15:00Z"}}},
-                              {"active", false}}));
+    nlohmann::json answer = nlohmann::json::parse(json.out);
+    EXPECT_EQ(answer["record"]["text"], kWeekMornings);
+    answer.erase("record");
+    EXPECT_EQ(answer, nlohmann::json({{"at",
+                                       {{"epoch", 1797840900},
+                                        {"local", "2026-12-21T08:15:00+00:00"},
+                                        {"utc", "2026-12-21T08:15:00Z"}}},
+                                      {"active", false}}));
     // Without --at: now, whatever it is, with one of the two answers.
     const ToolRun now = RunTool({"active", "Every 1 minute(s), all week, all day"});
     EXPECT_EQ(now.status, 0);
@@ -882,13 +893,13 @@ TEST(ToolZone, TzIsTheSameAsTheEnvironmentAndUnknownZonesAreRefused) {
     EXPECT_EQ(RunTool(withZone).out, inBerlin);
     EXPECT_THAT(RunTool({"--tz", "Europe/Berlin", "show", kExample, "--tz", "UTC"}).err,
                 HasSubstr("option --tz is given twice"));
-    EXPECT_EQ(RunTool({"--tz", "Nowhere/City", "show", kExample}).status, kUsage);
+    EXPECT_EQ(RunTool({"--tz", "Nowhere/City", "show", kExample}).status, kBadInput);
     for (const char* zone : {"Nowhere/City", "Europe", "", "UT", "AB1", "CET-1CEST,M3.5.0",
                              "CET-1CEST,M13.5.0,M10.5.0", "CET-1CEST,M3.5.0,M10.5.0/x",
                              "../../etc/passwd", "Europe/Berlin "}) {
         const ToolRun run = RunTool({"next", kWeekMornings, "--tz", zone});
-        EXPECT_EQ(run.status, kUsage) << zone;
-        EXPECT_THAT(run.err, HasSubstr("option --tz cannot take \"")) << zone;
+        EXPECT_EQ(run.status, kBadInput) << zone;
+        EXPECT_THAT(run.err, HasSubstr("option --tz: unknown time zone \"")) << zone;
         EXPECT_EQ(run.out, "") << zone;
     }
 }
@@ -969,16 +980,16 @@ TEST(ToolErrors, JsonErrorsGoToStandardOutputWithTheSameStatus) {
         {{"next", "--json", kWeekMornings, "--from", "@1200000000000000"},
          kBadInput,
          {{"message",
-           "the schedule has no runs after 38028456-03-16 Thu 21:20 +0000 (38028456-03-16 21:20 "
+           "the schedule has no runs after 38028456-03-16 Thu 22:20 +0100 (38028456-03-16 21:20 "
            "UTC)"},
           {"check", "no-runs"},
           {"column", nullptr}}},
         {{"active", "--json", "Every 5 minute(s), Mon, all day", "--tz", "Nowhere/City"},
-         kUsage,
+         kBadInput,
          {{"message",
-           "option --tz cannot take \"Nowhere/City\": expected a zone name such as Europe/Berlin "
-           "or a POSIX rule such as CET-1CEST,M3.5.0,M10.5.0/3"},
-          {"check", "usage"},
+           "option --tz: unknown time zone \"Nowhere/City\" (expected a zone name such as "
+           "Europe/Berlin or a POSIX rule such as CET-1CEST,M3.5.0,M10.5.0/3)"},
+          {"check", "time-zone"},
           {"column", nullptr}}},
         {{"check", "--json", "/nonexistent/schedules.txt"},
          kUsage,
@@ -1004,11 +1015,11 @@ TEST(ToolNext, JsonHoldsTheTextFromAndEachRun) {
     const ToolRun run = RunTool({"next", "--json", "--from", "@1797922770",
                                  "Every 30 minute(s), Mon - Fri, 08:00 - "
                                  "09:00, GMT+01:00",
-                                 "-n=2"},
+                                 "-n=2", "--local"},
                                 input);
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json json = nlohmann::json::parse(run.out);
-    EXPECT_EQ(json["text"].get<std::string>(), kWeekMornings);
+    EXPECT_EQ(json["record"]["text"].get<std::string>(), kWeekMornings);
     EXPECT_EQ(json["from"]["epoch"].get<long long>(), 1797922770);
     EXPECT_EQ(json["from"]["local"].get<std::string>(), "2026-12-22T09:59:30+03:00");
     EXPECT_EQ(json["from"]["utc"].get<std::string>(), "2026-12-22T06:59:30Z");
@@ -1044,15 +1055,16 @@ TEST(ToolNext, RefusesBadValuesTextsAndSchedulesWithoutRuns) {
         {{"next", text, "-n", "10001"}, kUsage, "option -n cannot take \"10001\""},
         {{"next", text, "-n", "-3"}, kUsage, "option -n cannot take \"-3\""},
         {{"next", text, "-n", "ten"}, kUsage, "option -n cannot take \"ten\""},
-        {{"next", text, "--from", "tomorrow"},
+        {{"next", text, "--from", "tomorow"},
          kUsage,
-         "option --from cannot take \"tomorrow\": expected @SECONDS since the epoch or a date "
-         "and time such as 2026-12-22T08:00"},
+         "option --from cannot take \"tomorow\": expected @SECONDS since the epoch, now, today, "
+         "tomorrow, a time from now such as +2h or -1d, or a date and time such as 2026-12-22"},
         {{"next", text, "--from", "@12x"}, kUsage, "option --from cannot take \"@12x\""},
         {{"next", text, "--from", "@99999999999999999999"}, kUsage, "cannot take \"@9999"},
         {{"next", text, "--from", "2026-02-29T08:00"}, kUsage, "cannot take \"2026-02-29T08:00\""},
         {{"next", text, "--from", "2026-12-22T24:00"}, kUsage, "cannot take \"2026-12-22T24:00\""},
-        {{"next", text, "--from", "2026-12-22"}, kUsage, "cannot take \"2026-12-22\""},
+        {{"next", text, "--from", "2026-12-2"}, kUsage, "cannot take \"2026-12-2\""},
+        {{"next", text, "--from", "2026-12-22T"}, kUsage, "cannot take \"2026-12-22T\""},
         {{"next", text, "--from", "2026-12-22T08:00+1"}, kUsage, "cannot take"},
         {{"next", text, "--from", "2026-12-22T08:00Z "}, kUsage, "cannot take"},
         // Texts without a schedule in range, and a schedule with no run after the time.
@@ -1124,10 +1136,11 @@ TEST(ToolZones, EveryVerbTakesANamedZone) {
     EXPECT_THAT(show.out, HasSubstr("zone      Europe/Berlin, now UTC+0"));
     EXPECT_THAT(show.out, HasSubstr("; next change 20"));
     const nlohmann::json json = nlohmann::json::parse(RunTool({"show", "--json", berlin}).out);
-    EXPECT_EQ(json["timeZone"], "Europe/Berlin");
+    EXPECT_EQ(json["record"]["timeZone"], "Europe/Berlin");
     EXPECT_TRUE(json["timeZoneOffset"] == 60 || json["timeZoneOffset"] == 120);
     EXPECT_TRUE(
-        nlohmann::json::parse(RunTool({"show", "--json", kExample}).out)["timeZone"].is_null());
+        nlohmann::json::parse(RunTool({"show", "--json", kExample}).out)["record"]["timeZone"]
+            .is_null());
 
     // 2026-12-18 is a Friday: 08:00 and 08:30 in Berlin are 07:00 and 07:30 UTC.
     const ToolRun next =
@@ -1193,7 +1206,7 @@ TEST(ToolImport, CrontabLinesLeaveTheCommandOut) {
         RunTool({"import", "--from", "cron", "--json", "@daily  run-daily", "0 0 * * *"});
     ASSERT_EQ(json.status, 0) << json.err;
     const auto out = nlohmann::json::parse(json.out);
-    EXPECT_EQ(out["text"], "Every 24 hour(s), all week, all day");
+    EXPECT_EQ(out["record"]["text"], "Every 24 hour(s), all week, all day");
     EXPECT_TRUE(out["record"]["gmtMin"].is_null());
     EXPECT_EQ(out["commands"], nlohmann::json::parse(R"(["run-daily", null])"));
     const ToolRun offset =
@@ -1213,12 +1226,15 @@ TEST(ToolImport, RulesFromAFileOneALine) {
         "*/5 * * *\n";
     const ToolRun run = RunTool({"import", "--from", "cron", "--rules", "-"}, input);
     EXPECT_EQ(run.status, kBadInput);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err,
+              "schedconv: <stdin>: 1 rule imported, 2 failed; left out 1 command and 1 setting "
+              "(SHELL=/bin/sh)\n");
+    EXPECT_THAT(run.out, HasSubstr("<stdin>:1: left out the setting \"SHELL=/bin/sh\"\n"));
     EXPECT_THAT(run.out, HasSubstr("<stdin>:4: Every 20 minute(s), Mon - Fri, 08:00 - 17:00  "
                                    "(command left out: \"/usr/bin/backup\")\n"
                                    "<stdin>:5: error: no single schedule runs at these times: "));
     EXPECT_THAT(run.out, HasSubstr("\n<stdin>:6: error: cannot read the rule: "));
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
 
     const std::string path = WriteScratchFile("timers.txt", "Mon..Fri *-*-* 08..16:00/5:00\n");
     const ToolRun json =
@@ -1226,7 +1242,7 @@ TEST(ToolImport, RulesFromAFileOneALine) {
     EXPECT_EQ(json.status, 0) << json.err;
     const auto line = nlohmann::json::parse(json.out);
     EXPECT_EQ(line["line"], 1);
-    EXPECT_EQ(line["text"], "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+01:00");
+    EXPECT_EQ(line["record"]["text"], "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+01:00");
     EXPECT_TRUE(line["error"].is_null());
     EXPECT_EQ(RunTool({"import", "--from", "cron", "--rules", path, "0 9 * * *"}).status, kUsage);
     EXPECT_EQ(RunTool({"import", "--from", "cron"}).status, kUsage);

@@ -3,6 +3,12 @@
 # and a zone name as the last field of a schedule text.
 
 _schedconv_zones() {
+    # The names the tool accepts, as it lists them; without the tool on the path, the zone
+    # files of the database.
+    if command -v schedconv >/dev/null 2>&1; then
+        schedconv zones 2>/dev/null
+        return 0
+    fi
     local dir=${TZDIR:-/usr/share/zoneinfo}
     [[ -d $dir ]] || return 0
     # Zone files only: the database's own tables and the posix/right copies are left out.
@@ -66,22 +72,23 @@ _schedconv() {
             _filedir
             return
             ;;
-        -n | --at | --every | --gmt)
+        -n | --at | --until | --every | --gmt)
             return
             ;;
     esac
 
+    # The options of each verb, as its --help lists them (a test holds the two together).
     local options=""
     case $verb in
-        show) options="--at --json" ;;
-        make) options="--every --days --window --gmt --zone" ;;
+        show) options="--at --local --utc --json" ;;
+        make) options="--every --days --window --gmt --zone --json" ;;
         check) options="--strict --json" ;;
-        format) options="-i --in-place" ;;
-        next | prev) options="-n --from --json" ;;
-        active) options="--at --json" ;;
-        export) options="--to --from --json" ;;
-        import) options="--from --gmt --rules --json" ;;
-        zones) ;;
+        format) options="-i --in-place --json" ;;
+        next | prev) options="-n --from --until --local --utc --json" ;;
+        active) options="--at --local --utc --json" ;;
+        export) options="--to --from --local --utc --json" ;;
+        import) options="--from --gmt --zone --rules --texts --json" ;;
+        zones) options="--json" ;;
         *) return ;;
     esac
 
