@@ -49,7 +49,7 @@ expect "all-day" schedconv make --window al
 expect "22:00-06:00" schedconv make --window 22
 expect "--rules" schedconv import --r
 
-# The README's way from a custom prefix: bash-completion loads the script on demand from
+# The packaging guide's way from a custom prefix: bash-completion loads the script on demand from
 # XDG_DATA_DIRS.
 prefix=$(mktemp -d) || exit 1
 trap 'rm -rf "$prefix"' EXIT
