@@ -12,7 +12,7 @@ install_missing g++ cmake ninja-build libcctz-dev tzdata pkgconf dpkg-dev file b
 
 cmake --workflow --preset default
 rm -rf build/deb
-# The README's command.
+# The packaging guide's command.
 cpack --config build/default/CPackConfig.cmake -G DEB -B build/deb
 
 fail() {

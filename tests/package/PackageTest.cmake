@@ -6,7 +6,7 @@
 # headers exactly those of the list, each compiled on its own), the
 # version the installed headers give, and runs the installed tool;
 # cmake: builds examples/ with find_package against it and runs it;
-# pkgconfig: builds examples/ as host.cpp with the README's pkg-config lines, as written there
+# pkgconfig: builds examples/ as host.cpp with the packaging guide's pkg-config lines, as written there
 # but for the prefix, and runs it.
 cmake_minimum_required(VERSION 3.19)
 
@@ -92,14 +92,14 @@ elseif(STEP STREQUAL "pkgconfig")
   if(NOT PKG_CONFIG)
     message(FATAL_ERROR "pkg-config was not found when the build was configured")
   endif()
-  # The first sh block after "With pkg-config" in the README's package section.
-  file(READ "${SOURCE_DIR}/README.md" readme)
-  string(FIND "${readme}" "\n## The package\n" section)
+  # The first sh block after "With pkg-config" in the packaging guide.
+  file(READ "${SOURCE_DIR}/docs/packaging.md" readme)
+  string(FIND "${readme}" "# The package\n" section)
   string(SUBSTRING "${readme}" ${section} -1 readme)
   string(FIND "${readme}" "\nWith pkg-config" from)
   string(SUBSTRING "${readme}" ${from} -1 readme)
   if(section EQUAL -1 OR from EQUAL -1 OR NOT readme MATCHES "\n```sh\n([^`]*)```")
-    message(FATAL_ERROR "no pkg-config lines in the README's package section")
+    message(FATAL_ERROR "no pkg-config lines in docs/packaging.md")
   endif()
   string(REPLACE "/opt/schedconv" "${prefix}" recipe "${CMAKE_MATCH_1}")
 
@@ -120,12 +120,12 @@ elseif(STEP STREQUAL "pkgconfig")
   execute_process(COMMAND sh recipe.sh WORKING_DIRECTORY "${work}" RESULT_VARIABLE status
                   OUTPUT_VARIABLE run_output ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "the README's pkg-config lines failed (${status}):\n${recipe}\n${err}")
+    message(FATAL_ERROR "the packaging guide's pkg-config lines failed (${status}):\n${recipe}\n${err}")
   endif()
   foreach(line IN ITEMS "${expected_local}" "${expected_stored}")
     string(FIND "${run_output}" "${line}" found)
     if(found EQUAL -1)
-      message(FATAL_ERROR "the README's program printed\n${run_output}\nwithout the line\n${line}")
+      message(FATAL_ERROR "the packaging guide's program printed\n${run_output}\nwithout the line\n${line}")
     endif()
   endforeach()
 else()

@@ -71,7 +71,7 @@ for verb in show make check format next prev active export import zones; do
     fi
 done
 
-# The README's way from a custom prefix: bash-completion loads the script on demand from
+# The packaging guide's way from a custom prefix: bash-completion loads the script on demand from
 # XDG_DATA_DIRS.
 prefix=$(mktemp -d) || exit 1
 trap 'rm -rf "$prefix"' EXIT

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the README's performance tables from one run of the benchmark suite.
+"""Writes the performance tables of docs/performance.md from one run of the benchmark suite.
 
 Builds the bench preset (unless --no-build), runs schedconv_bench once with five repetitions
-of each benchmark, interleaved at random, and replaces the text between the README's marker
+of each benchmark, interleaved at random, and replaces the text between that page's marker
 comments "performance-table", "hostile-table" and "runs-table" with tables of the medians.
 Ratios are taken within that one run. The libical peer must be built (libical-dev and
 pkg-config installed).
 
-Usage: bench/readme-figures.py [--no-build] [--json FILE] [--readme FILE]
+Usage: bench/performance-figures.py [--no-build] [--json FILE] [--page FILE]
   --json FILE  read the figures from a run saved before (schedconv_bench --benchmark_out=FILE
                --benchmark_out_format=json) instead of running the suite
 """
@@ -22,7 +22,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BINARY = os.path.join(ROOT, "build", "bench", "bench", "schedconv_bench")
-COMMAND = "python3 bench/readme-figures.py"
+COMMAND = "python3 bench/performance-figures.py"
 
 # The benchmarks the tables show; the run leaves out the rest of the suite.
 FILTER = ("^BM_(SetString|SetStringRefused|SetStringRefusedReported|GetStringFresh|"
@@ -64,7 +64,7 @@ def medians(path):
 
 
 def ns(value):
-    """Nanoseconds as the README writes them: three figures, thousands separated."""
+    """Nanoseconds as the page writes them: three figures, thousands separated."""
     if value >= 100:
         return f"{value:,.0f}"
     return f"{value:.1f}"
@@ -236,7 +236,7 @@ def runs_table(m):
 def replace_between(text, marker, lines):
     pattern = re.compile(rf"(<!-- {marker}: begin[^\n]*-->\n).*?(<!-- {marker}: end -->)", re.S)
     if not pattern.search(text):
-        sys.exit(f"README.md has no '{marker}' markers")
+        sys.exit(f"the page has no '{marker}' markers")
     return pattern.sub(lambda match: match.group(1) + "\n".join(lines) + "\n" + match.group(2),
                        text, count=1)
 
@@ -245,7 +245,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--no-build", action="store_true")
     parser.add_argument("--json")
-    parser.add_argument("--readme", default=os.path.join(ROOT, "README.md"))
+    parser.add_argument("--page", default=os.path.join(ROOT, "docs", "performance.md"))
     args = parser.parse_args()
     if args.json:
         figures = medians(args.json)
@@ -259,14 +259,14 @@ def main():
             out = os.path.join(scratch, "figures.json")
             run_suite(out)
             figures = medians(out)
-    with open(args.readme, encoding="utf-8") as f:
+    with open(args.page, encoding="utf-8") as f:
         text = f.read()
     text = replace_between(text, "performance-table", main_table(figures))
     text = replace_between(text, "hostile-table", hostile_table(figures))
     text = replace_between(text, "runs-table", runs_table(figures))
-    with open(args.readme, "w", encoding="utf-8") as f:
+    with open(args.page, "w", encoding="utf-8") as f:
         f.write(text)
-    print(f"{args.readme}: performance tables written")
+    print(f"{args.page}: performance tables written")
 
 
 if __name__ == "__main__":
