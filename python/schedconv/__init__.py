@@ -24,7 +24,7 @@ import functools
 import time
 from dataclasses import dataclass
 from datetime import datetime, timedelta, timezone, tzinfo
-from typing import Any, Dict, Iterable, Iterator, List, Optional, Tuple, Union
+from typing import Any, Callable, Dict, Iterable, Iterator, List, NoReturn, Optional, Tuple, Union
 from zoneinfo import ZoneInfo, ZoneInfoNotFoundError
 
 from . import _schedconv
@@ -222,6 +222,27 @@ def _machine_datetime(instant: int) -> datetime:
     return datetime.fromtimestamp(instant, timezone.utc).astimezone()
 
 
+def _refuse(record: _schedconv.Record, zone: Optional[str], text: Optional[str] = None,
+            interval_part: Optional[Tuple[int, int]] = None) -> NoReturn:
+    """Raises the ScheduleError for an invalid record: the first field outside the range the
+    library gives, or the zone it could not set."""
+    for name, check in _FIELD_CHECKS.items():
+        if name == "gmt_minutes" and not record.gmt:
+            continue
+        value = getattr(record, name)
+        low, high = _schedconv.RANGES[name]
+        if not low <= value <= high:
+            where = f" in {text!r}" if text is not None else ""
+            part = interval_part if name == "interval" and interval_part else (None, None)
+            raise ScheduleError(f"{name} {value}{where} is outside {low} to {high}", check,
+                                *part)
+    if zone is not None:
+        raise ScheduleError(
+            f"zone {zone!r} is no zone of the time-zone database (names are case-sensitive, "
+            "such as 'Europe/Berlin'), or is written as a GMT offset", Check.TIME_ZONE)
+    raise ScheduleError("the library finds the record invalid", Check.OTHER)
+
+
 _FIELD_CHECKS = {
     "interval": Check.INTERVAL,
     "start_day": Check.START_DAY,
@@ -255,9 +276,10 @@ class Schedule:
 
     __slots__ = ("_record", "_key", "_tzinfo", "_make")
 
-    _record: Any
+    _record: _schedconv.Record
     _key: Tuple[Any, ...]
     _tzinfo: Optional[tzinfo]
+    _make: Callable[[int], datetime]
 
     def __init__(self, text: str) -> None:
         if not isinstance(text, str):
@@ -273,9 +295,13 @@ class Schedule:
             check, offset, length, message = _schedconv.Record.refusal(data)
             start, count = _characters(data, offset, length)
             raise ScheduleError(message.decode("utf-8", "replace"), _check(check), start, count)
+        if not record.valid:
+            # The text reads, but a number in it is out of its range.
+            located = _schedconv.find_interval(data)
+            _refuse(record, None, text, _characters(data, *located) if located else None)
         self._adopt(record)
 
-    def _adopt(self, record: Any) -> None:
+    def _adopt(self, record: _schedconv.Record) -> None:
         zone = record.zone
         tz: Optional[tzinfo] = None
         if zone is not None:
@@ -324,26 +350,15 @@ class Schedule:
         if zone is not None:
             if not isinstance(zone, str):
                 raise TypeError(f"zone must be a str, not {type(zone).__name__}")
-            if "\0" in zone:
-                raise ScheduleError(f"zone {zone!r} holds a NUL character", Check.TIME_ZONE)
+            if not zone or "\0" in zone:
+                # The library takes an empty name for none; here none is None.
+                raise ScheduleError(f"zone {zone!r} is no zone's name", Check.TIME_ZONE)
             zone_bytes = zone.encode("utf-8")
         record = _schedconv.Record.from_fields(
             values["interval"], values["start_day"], values["end_day"],
             values["start_minute"], values["end_minute"], gmt, offset, zone_bytes)
         if not record.valid:
-            if gmt:
-                values["gmt_minutes"] = offset
-            for name, value in values.items():
-                low, high = _schedconv.RANGES[name]
-                if not low <= value <= high:
-                    raise ScheduleError(f"{name} {value} is outside {low} to {high}",
-                                        _FIELD_CHECKS[name])
-            if zone is not None:
-                raise ScheduleError(
-                    f"zone {zone!r} is no zone of the time-zone database (names are "
-                    "case-sensitive, such as 'Europe/Berlin'), or is written as a GMT offset",
-                    Check.TIME_ZONE)
-            raise ScheduleError("the library refuses these fields", Check.OTHER)
+            _refuse(record, zone)
         schedule = cls.__new__(cls)
         schedule._adopt(record)
         return schedule
@@ -413,7 +428,10 @@ class Schedule:
     @property
     def spans(self) -> Spans:
         """The shape of the schedule's spans."""
-        first, days, opening, length, runs, last = self._record.spans()
+        spans = self._record.spans()
+        if spans is None:
+            raise ValueError(f"the library gives no spans for {self.text!r}")
+        first, days, opening, length, runs, last = spans
         return Spans(Day(first), days, opening, length, runs, last)
 
     def __str__(self) -> str:
@@ -426,8 +444,9 @@ class Schedule:
                 return f"schedconv.Schedule({text!r})"
         except ScheduleError:
             pass
-        arguments = ", ".join(f"{name}={value!r}" for name, value in self.fields.items()
-                              if value is not None)
+        arguments = ", ".join(
+            f"{name}=schedconv.Day.{value.name}" if isinstance(value, Day) else f"{name}={value!r}"
+            for name, value in self.fields.items() if value is not None)
         return f"schedconv.Schedule.from_fields({arguments})"
 
     def __eq__(self, other: object) -> bool:
@@ -456,17 +475,17 @@ class Schedule:
     # Runs.
 
     def _datetimes(self, runs: List[int]) -> Iterator[datetime]:
-        """The runs of one batch as datetimes; False-y end when one is beyond datetime."""
+        """The runs of a batch as datetimes, up to the first beyond datetime's range."""
         make = self._make
-        if runs and _SAFE_MIN <= runs[0] <= _SAFE_MAX and _SAFE_MIN <= runs[-1] <= _SAFE_MAX:
-            return map(make, runs)
-        converted = []
+        if _SAFE_MIN <= min(runs[0], runs[-1]) and max(runs[0], runs[-1]) <= _SAFE_MAX:
+            yield from map(make, runs)
+            return
         for run in runs:
             try:
-                converted.append(make(run))
+                moment = make(run)
             except (OverflowError, ValueError, OSError):
-                break
-        return iter(converted)
+                return
+            yield moment
 
     def _forward(self, after: int, until: int) -> Iterator[datetime]:
         record = self._record
@@ -476,13 +495,9 @@ class Schedule:
             count = len(runs)
             if count == 0:
                 return
-            if _SAFE_MIN <= runs[0] and runs[-1] <= _SAFE_MAX:
-                yield from map(self._make, runs)
-            else:
-                for moment in self._datetimes(runs):
-                    yield moment
-                if not _SAFE_MIN <= runs[-1] <= _SAFE_MAX:
-                    return
+            yield from self._datetimes(runs)
+            if not _SAFE_MIN <= runs[-1] <= _SAFE_MAX:
+                return
             if count < size:
                 return
             after = runs[-1]
@@ -497,13 +512,9 @@ class Schedule:
             count = len(runs)
             if count == 0:
                 return
-            if runs[0] <= _SAFE_MAX and _SAFE_MIN <= runs[-1]:
-                yield from map(self._make, runs)
-            else:
-                for moment in self._datetimes(runs):
-                    yield moment
-                if not _SAFE_MIN <= runs[-1] <= _SAFE_MAX:
-                    return
+            yield from self._datetimes(runs)
+            if not _SAFE_MIN <= runs[-1] <= _SAFE_MAX:
+                return
             if count < size:
                 return
             before = runs[-1]

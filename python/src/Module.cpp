@@ -98,6 +98,16 @@ CSchedConv FromFields(int freq, int startDay, int endDay, int startMin, int endM
     return record;
 }
 
+// Where the text holds its interval: byte offset and length, or None.
+std::optional<std::pair<std::size_t, std::size_t>> FindInterval(const std::string& text) {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    if (!FindSchedConvInterval(text.c_str(), offset, length)) {
+        return std::nullopt;
+    }
+    return std::make_pair(offset, length);
+}
+
 std::optional<std::string> Zone(const CSchedConv& record) {
     const char* zone = record.GetTimeZone();
     return zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;
@@ -232,6 +242,8 @@ PYBIND11_MODULE(_schedconv, m) {
     m.def("import_rules", &Import, py::arg("rules"), py::arg("format"), py::arg("gmt"),
           py::arg("gmt_minutes"),
           "(record or None, status, rule, byte offset, byte length, reason).");
+    m.def("find_interval", &FindInterval, py::arg("text"),
+          "Where the text holds its interval field: (byte offset, byte length), or None.");
     m.def("zone_names", &ZoneNames, "The zone and link names of the zone database.");
 
     py::dict formats;
