@@ -9,8 +9,8 @@ namespace {
 constexpr std::size_t kReserved = 4096;
 }  // namespace
 
-std::vector<std::int64_t> NextRuns(const CSchedConv& record, std::int64_t after,
-                                   std::int64_t until, std::size_t count) {
+std::vector<std::int64_t> NextRuns(const CSchedConv& record, std::int64_t after, std::int64_t until,
+                                   std::size_t count) {
     std::vector<std::int64_t> runs;
     runs.reserve(count < kReserved ? count : kReserved);
     std::time_t from = static_cast<std::time_t>(after);

@@ -13,8 +13,8 @@ namespace schedconv::python {
 
 // Up to `count` runs strictly after `after` and strictly before `until`, ascending; fewer
 // when the library has no more.
-std::vector<std::int64_t> NextRuns(const CSchedConv& record, std::int64_t after,
-                                   std::int64_t until, std::size_t count);
+std::vector<std::int64_t> NextRuns(const CSchedConv& record, std::int64_t after, std::int64_t until,
+                                   std::size_t count);
 
 // Up to `count` runs strictly before `before`, descending; fewer when the library has no more.
 std::vector<std::int64_t> PrevRuns(const CSchedConv& record, std::int64_t before,

@@ -119,8 +119,8 @@ std::string Text(const CSchedConv& record) {
     return text;
 }
 
-std::vector<std::int64_t> NextRuns(const CSchedConv& record, std::int64_t after,
-                                   std::int64_t until, std::size_t count) {
+std::vector<std::int64_t> NextRuns(const CSchedConv& record, std::int64_t after, std::int64_t until,
+                                   std::size_t count) {
     const CSchedConv copy(record);
     py::gil_scoped_release release;
     return schedconv::python::NextRuns(copy, after, until, count);
@@ -143,9 +143,8 @@ std::optional<std::tuple<int, int, int, int, int, int>> Spans(const CSchedConv& 
     if (!GetSchedConvSpans(record, spans)) {
         return std::nullopt;
     }
-    return std::make_tuple(static_cast<int>(spans.m_FirstDay), spans.m_OpeningDays,
-                           spans.m_OpenMin, spans.m_LengthMin, spans.m_Runs,
-                           spans.m_LastRunMin);
+    return std::make_tuple(static_cast<int>(spans.m_FirstDay), spans.m_OpeningDays, spans.m_OpenMin,
+                           spans.m_LengthMin, spans.m_Runs, spans.m_LastRunMin);
 }
 
 // rules, written in UTC, exact, note.
@@ -168,22 +167,21 @@ std::optional<std::tuple<std::vector<std::string>, bool, bool, std::string>> Exp
 
 // The schedule, or None with the status's name, the rule at fault, the part (bytes) and why
 // (bytes, as it quotes the rule).
-std::tuple<std::optional<CSchedConv>, std::string, std::size_t, std::size_t, std::size_t,
-           py::bytes>
+std::tuple<std::optional<CSchedConv>, std::string, std::size_t, std::size_t, std::size_t, py::bytes>
 Import(const std::vector<std::string>& rules, int format, bool gmt, int gmtMin) {
     CSchedConv record;
     CSchedConvImportResult result;
     int status = 0;
     {
         py::gil_scoped_release release;
-        status = ImportSchedConv(rules, static_cast<scRuleFormat>(format), gmt, gmtMin, record,
-                                 result);
+        status =
+            ImportSchedConv(rules, static_cast<scRuleFormat>(format), gmt, gmtMin, record, result);
     }
     std::optional<CSchedConv> imported;
     if (status == 0) {
         imported = record;
     }
-    return {imported, ImportStatusName(result.m_Status), result.m_Rule, result.m_Offset,
+    return {imported,        ImportStatusName(result.m_Status), result.m_Rule, result.m_Offset,
             result.m_Length, py::bytes(result.m_Reason)};
 }
 
@@ -223,7 +221,8 @@ PYBIND11_MODULE(_schedconv, m) {
         .def_property_readonly(
             "end_minute", [](const CSchedConv& r) { return r.GetEndMin(false); },
             "Window end, minutes after midnight.")
-        .def_property_readonly("gmt", &CSchedConv::IsGMT_Time, "Whether the zone is a fixed offset.")
+        .def_property_readonly("gmt", &CSchedConv::IsGMT_Time,
+                               "Whether the zone is a fixed offset.")
         .def_property_readonly("gmt_minutes", &CSchedConv::GetGMT_Min,
                                "The fixed offset, minutes east of GMT.")
         .def_property_readonly("zone", &Zone, "The named zone, or None.")
@@ -261,6 +260,6 @@ PYBIND11_MODULE(_schedconv, m) {
     ranges["end_minute"] = py::make_tuple(rules::kMinMinute, rules::kMaxMinute);
     ranges["gmt_minutes"] = py::make_tuple(rules::kMinGMT, rules::kMaxGMT);
     m.attr("RANGES") = ranges;
-    m.attr("VERSION") = py::make_tuple(SCHEDCONV_VERSION_MAJOR, SCHEDCONV_VERSION_MINOR,
-                                       SCHEDCONV_VERSION_PATCH);
+    m.attr("VERSION") =
+        py::make_tuple(SCHEDCONV_VERSION_MAJOR, SCHEDCONV_VERSION_MINOR, SCHEDCONV_VERSION_PATCH);
 }
