@@ -17,3 +17,25 @@ cmake -S . -B build/python -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCHEDCONV_BUILD
   -DPython_EXECUTABLE=/usr/bin/python3
 cmake --build build/python --target schedconv_python
 PYTHONPATH="$PWD/build/python/python" /usr/bin/python3 -m pytest -q -p no:cacheprovider python/tests
+
+# A wheel that carries the zone library too, compiled from Debian's abseil source, needs
+# nothing at run time beyond the C++ runtime and the system's zone database.
+install_missing dpkg-dev
+source .ci/abseil-source.sh
+fetch_abseil_source
+wheels="$(mktemp -d)"
+trap 'rm -rf "$wheels"' EXIT
+SCHEDCONV_CMAKE_ARGS="-DSCHEDCONV_CCTZ_SOURCE=$PWD/build/deps/abseil" /usr/bin/python3 -m pip \
+  wheel --no-build-isolation --no-index --no-deps -w "$wheels" ./python
+(cd "$wheels" && /usr/bin/python3 -m zipfile -e schedconv-*.whl unpacked)
+module=$(ls "$wheels"/unpacked/schedconv/_schedconv.*.so)
+if readelf -d "$module" | grep NEEDED | grep -v -E '\[(libstdc\+\+|libgcc_s|libc|libm|ld-linux-x86-64)\.so'; then
+  echo "the wheel's module needs a shared library beyond the C++ runtime" >&2
+  exit 1
+fi
+/usr/bin/python3 -m venv --system-site-packages "$wheels/venv"
+"$wheels/venv/bin/python" -m pip install --no-index --no-deps "$wheels"/schedconv-*.whl
+(cd "$wheels" && env -u PYTHONPATH "$wheels/venv/bin/python" -c \
+  'import schedconv, sys; sys.exit(schedconv.__file__.startswith(sys.prefix) is False)')
+(cd "$wheels" && env -u PYTHONPATH "$wheels/venv/bin/python" -m pytest -q -p no:cacheprovider \
+  "$OLDPWD/python/tests" --ignore="$OLDPWD/python/tests/test_package.py")

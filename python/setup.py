@@ -3,9 +3,11 @@ sources and catalogue (the folder above this one), as the module target of the n
 tree (SCHEDCONV_BUILD_PYTHON). Everything else is in pyproject.toml.
 
 SCHEDCONV_CMAKE_ARGS adds arguments to the configure step, e.g.
-"-DSCHEDCONV_CATALOGUE=de-DE"; CMAKE_BUILD_PARALLEL_LEVEL sets the build's jobs.
+"-DSCHEDCONV_CCTZ_SOURCE=/path/to/abseil" to compile the zone library into the module rather
+than link the system's libcctz; CMAKE_BUILD_PARALLEL_LEVEL sets the build's jobs.
 """
 
+import hashlib
 import os
 import re
 import shlex
@@ -37,7 +39,10 @@ class CMakeExtension(Extension):
 
 class CMakeBuild(build_ext):
     def build_extension(self, ext: Extension) -> None:
-        build_dir = Path(self.build_temp).resolve() / "cmake"
+        extra = shlex.split(os.environ.get("SCHEDCONV_CMAKE_ARGS", ""))
+        # A build tree for each set of arguments: CMake's cache would keep an earlier one's.
+        tag = hashlib.sha256("\0".join(extra).encode()).hexdigest()[:12]
+        build_dir = Path(self.build_temp).resolve() / f"cmake-{tag}"
         build_dir.mkdir(parents=True, exist_ok=True)
         configure = [
             "cmake", "-S", str(SOURCE), "-B", str(build_dir),
@@ -48,7 +53,7 @@ class CMakeBuild(build_ext):
             "-DSCHEDCONV_INSTALL=OFF",
             f"-DPython_EXECUTABLE={sys.executable}",
         ]
-        configure += shlex.split(os.environ.get("SCHEDCONV_CMAKE_ARGS", ""))
+        configure += extra
         subprocess.check_call(configure)
         build = ["cmake", "--build", str(build_dir), "--target", "schedconv_python"]
         if "CMAKE_BUILD_PARALLEL_LEVEL" not in os.environ:

@@ -165,7 +165,7 @@ class Import:
     run ``exact`` ly at its runs from the import on (as Schedule.export judges), and the
     library's ``note`` when not."""
 
-    schedule: "Schedule"
+    schedule: Schedule
     exact: bool
     note: str
 
@@ -327,7 +327,7 @@ class Schedule:
     @classmethod
     def from_fields(cls, *, interval: int, start_day: Union[Day, int], end_day: Union[Day, int],
                     start_minute: int, end_minute: int, gmt_minutes: Optional[int] = None,
-                    zone: Optional[str] = None) -> "Schedule":
+                    zone: Optional[str] = None) -> Schedule:
         """A schedule from its fields: an interval in minutes (1 to 10080), the first and
         last day of the range (Day, or Sunday = 1 to Saturday = 7; a range may wrap past
         Saturday), the daily window in minutes after midnight (0 to 1440; start == end, or
@@ -466,10 +466,10 @@ class Schedule:
     def __reduce__(self) -> Tuple[Any, Tuple[Any, ...]]:
         return (_restore, self._key)
 
-    def __copy__(self) -> "Schedule":
+    def __copy__(self) -> Schedule:
         return self
 
-    def __deepcopy__(self, memo: Dict[int, Any]) -> "Schedule":
+    def __deepcopy__(self, memo: Dict[int, Any]) -> Schedule:
         return self
 
     # Runs.

@@ -1,6 +1,7 @@
 """Reading texts and fields: what the library accepts, how a refusal is reported, and the
 record's value semantics (equality, hashing, pickling, immutability)."""
 import copy
+import doctest
 import pickle
 from datetime import timedelta, timezone
 from zoneinfo import ZoneInfo
@@ -212,6 +213,8 @@ def test_spans_are_the_librarys():
 
 
 def test_help_reads_well():
+    # The module's example runs as shown.
+    assert doctest.testmod(schedconv).failed == 0
     for thing in (schedconv, Schedule, Schedule.from_fields, Schedule.after, Schedule.export,
                   schedconv.import_rules, schedconv.zone_names, ScheduleError):
         assert thing.__doc__ and len(thing.__doc__.strip()) > 20
