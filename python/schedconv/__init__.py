@@ -583,7 +583,8 @@ def _format_code(format: str) -> int:
 def import_rules(rules: Union[str, Iterable[str]], format: str, *, utc: bool = False,
                  gmt_minutes: Optional[int] = None, zone: Optional[str] = None) -> Import:
     """Reads rules of ``format`` (``"cron"`` or ``"systemd"``; a str is split into lines) as
-    one set, the union of their runs, and returns the one schedule with exactly those runs.
+    one set, the union of their runs, and returns the one schedule with exactly those runs,
+    as an Import with the verdict on its own rules of that format.
 
     The rules are read in the machine's wall time; with ``utc``, in UTC (the schedule gets
     GMT+00:00); with ``gmt_minutes``, in that fixed offset; with ``zone``, in that named
