@@ -474,52 +474,49 @@ class Schedule:
 
     # Runs.
 
-    def _datetimes(self, runs: List[int]) -> Iterator[datetime]:
-        """The runs of a batch as datetimes, up to the first beyond datetime's range."""
-        make = self._make
-        if _SAFE_MIN <= min(runs[0], runs[-1]) and max(runs[0], runs[-1]) <= _SAFE_MAX:
-            yield from map(make, runs)
-            return
-        for run in runs:
-            try:
-                moment = make(run)
-            except (OverflowError, ValueError, OSError):
-                return
-            yield moment
-
     def _forward(self, after: int, until: int) -> Iterator[datetime]:
-        record = self._record
-        size = _FIRST_BATCH
+        record, make, size = self._record, self._make, _FIRST_BATCH
         while True:
             runs = record.next_runs(after, until, size)
-            count = len(runs)
-            if count == 0:
+            if not runs:
                 return
-            yield from self._datetimes(runs)
-            if not _SAFE_MIN <= runs[-1] <= _SAFE_MAX:
-                return
-            if count < size:
+            if _SAFE_MIN <= runs[0] and runs[-1] <= _SAFE_MAX:
+                yield from map(make, runs)
+            else:
+                for run in runs:
+                    try:
+                        moment = make(run)
+                    except (OverflowError, ValueError, OSError):
+                        if run > _SAFE_MAX:
+                            return  # past datetime's last year, as every later run is
+                        continue  # before datetime's first year in the schedule's zone
+                    yield moment
+            if len(runs) < size:
                 return
             after = runs[-1]
-            if size < _LAST_BATCH:
-                size *= 2
+            size = min(size * 2, _LAST_BATCH)
 
     def _backward(self, before: int) -> Iterator[datetime]:
-        record = self._record
-        size = _FIRST_BATCH
+        record, make, size = self._record, self._make, _FIRST_BATCH
         while True:
             runs = record.prev_runs(before, size)
-            count = len(runs)
-            if count == 0:
+            if not runs:
                 return
-            yield from self._datetimes(runs)
-            if not _SAFE_MIN <= runs[-1] <= _SAFE_MAX:
-                return
-            if count < size:
+            if runs[0] <= _SAFE_MAX and _SAFE_MIN <= runs[-1]:
+                yield from map(make, runs)
+            else:
+                for run in runs:
+                    try:
+                        moment = make(run)
+                    except (OverflowError, ValueError, OSError):
+                        if run < _SAFE_MIN:
+                            return  # before datetime's first year, as every earlier run is
+                        continue  # past datetime's last year in the schedule's zone
+                    yield moment
+            if len(runs) < size:
                 return
             before = runs[-1]
-            if size < _LAST_BATCH:
-                size *= 2
+            size = min(size * 2, _LAST_BATCH)
 
     def after(self, start: datetime) -> Iterator[datetime]:
         """The runs strictly after ``start``, ascending, lazily and without end (but for

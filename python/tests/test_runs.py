@@ -75,6 +75,13 @@ def test_runs_end_at_the_ends_of_datetime():
     early = datetime(1, 1, 2, tzinfo=UTC)
     assert s.prev(datetime.min.replace(tzinfo=UTC)) is None
     assert list(s.before(early))[-1] >= datetime.min.replace(tzinfo=UTC)
+    # Runs that the zone's offset moves out of datetime's years are passed over, not taken
+    # for the end: the first day's runs west of GMT, the last day's east of it.
+    west = Schedule("Every 1 hour(s), all week, all day, GMT-12:00")
+    assert west.next(datetime.min.replace(tzinfo=UTC)) == datetime(
+        1, 1, 1, 0, 0, tzinfo=west.tzinfo)
+    assert s.prev(datetime.max.replace(tzinfo=UTC)) == datetime(
+        9999, 12, 31, 23, 0, tzinfo=s.tzinfo)
 
 
 @pytest.mark.parametrize("moment, active", [
