@@ -134,3 +134,9 @@ def test_pip_installs_from_the_source_folder(tmp_path):
     run([python, "-m", "pip", "install", "--no-build-isolation", "--no-index", PYTHON_DIR])
     print_names = "import schedconv; print(len(schedconv.zone_names()) > 300)"
     assert run([python, "-c", print_names], cwd=tmp_path).strip() == "True"
+
+
+def test_package_itself_passes_mypy_strict(tmp_path):
+    # Against the stub of its extension: the annotations users see are the ones checked.
+    run([sys.executable, "-m", "mypy", "--strict", "--no-incremental",
+         PYTHON_DIR / "schedconv"], cwd=tmp_path)
