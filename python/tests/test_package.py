@@ -140,3 +140,17 @@ def test_package_itself_passes_mypy_strict(tmp_path):
     # Against the stub of its extension: the annotations users see are the ones checked.
     run([sys.executable, "-m", "mypy", "--strict", "--no-incremental",
          PYTHON_DIR / "schedconv"], cwd=tmp_path)
+
+
+def test_extension_stub_matches_the_module(tmp_path):
+    """Every name of the stub is the module's, of the same kind (pybind11's functions carry
+    no signature that stubtest could compare; mypy --strict on the package checks the uses)."""
+    import schedconv._schedconv  # the module of this test run
+
+    environment = dict(os.environ)
+    environment["PYTHONPATH"] = str(Path(schedconv._schedconv.__file__).parents[1])
+    result = subprocess.run(
+        [sys.executable, "-m", "mypy.stubtest", "schedconv._schedconv", "--allowlist",
+         Path(__file__).with_name("stubtest-allowlist.txt")],
+        capture_output=True, text=True, cwd=tmp_path, env=environment)
+    assert result.returncode == 0, result.stdout + result.stderr

@@ -1,6 +1,7 @@
 """Rules of cron, systemd and iCalendar: export's results, import's schedules and refusals,
 and exported rules imported back."""
-from datetime import datetime, timedelta
+import pickle
+from datetime import timedelta
 
 import pytest
 
@@ -78,6 +79,9 @@ def test_import_refusal_names_the_rule_and_part(rules, format, options, status, 
         import_rules(rules, format, **options)
     error = caught.value
     assert isinstance(error, ScheduleError) and error.message
+    back = pickle.loads(pickle.dumps(error))
+    assert (back.status, back.rule, back.offset, back.length, back.message) == (
+        error.status, error.rule, error.offset, error.length, error.message)
     if status is not None:
         assert error.status == status
     if rule is not None:
