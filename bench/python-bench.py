@@ -11,7 +11,7 @@ Usage: PYTHONPATH=<build>/python /usr/bin/python3 bench/python-bench.py [--quick
 import itertools
 import sys
 import timeit
-from datetime import datetime, timezone
+from datetime import datetime
 from zoneinfo import ZoneInfo
 
 from croniter import croniter

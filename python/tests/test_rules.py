@@ -5,8 +5,7 @@ from datetime import timedelta
 
 import pytest
 
-import schedconv
-from conftest import UTC, utc
+from conftest import utc
 from schedconv import RulesError, Schedule, ScheduleError, import_rules
 
 START = utc(2027, 1, 4)
