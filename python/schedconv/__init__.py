@@ -149,9 +149,12 @@ class Spans:
 
 @dataclass(frozen=True)
 class Export:
-    """A schedule written as rules of a format: ``rules`` (one line or value each), whether
-    they run ``exact`` ly at the schedule's runs after the start, the library's ``note`` on
-    what differs and when (empty when exact), and whether they are written in ``utc``."""
+    """A schedule written as rules of a format.
+
+    ``rules``: one crontab line, OnCalendar= value or iCalendar line each; ``exact``: whether
+    they run exactly at the schedule's runs after the start; ``note``: the library's words on
+    what differs and from when (empty when exact); ``utc``: whether they are written in UTC.
+    """
 
     rules: Tuple[str, ...]
     exact: bool
@@ -161,9 +164,13 @@ class Export:
 
 @dataclass(frozen=True)
 class Import:
-    """Rules read back as a schedule, whether the schedule's own rules of that format would
-    run ``exact`` ly at its runs from the import on (as Schedule.export judges), and the
-    library's ``note`` when not."""
+    """Rules read back as a schedule.
+
+    ``schedule``: the one schedule with exactly the rules' runs; ``exact`` and ``note``: the
+    library's verdict on the schedule's own rules of that format from the import on (as
+    Schedule.export gives it), which differ from the runs only where a change of the clock
+    skips or repeats a wall time.
+    """
 
     schedule: Schedule
     exact: bool
