@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Python package: installs Debian's compiler, pybind11, packaging tools and the engines the
 # tests compare with, builds the module in a build tree of its own and runs the package's
-# suite with Debian's interpreter. The suite also builds a wheel offline, installs it into a
+# suite with Debian's interpreter, beside a C++ host of the native library whose answers it
+# compares the package's with. The suite also builds a wheel offline, installs it into a
 # fresh virtual environment and checks a consumer with mypy --strict. The tests import
 # croniter, dateutil and mypy without a fallback, so a missing engine fails the run.
 set -euo pipefail
@@ -15,7 +16,9 @@ install_missing g++ cmake ninja-build libcctz-dev tzdata binutils pybind11-dev p
 cmake -S . -B build/python -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCHEDCONV_BUILD_PYTHON=ON \
   -DSCHEDCONV_BUILD_TESTS=OFF -DSCHEDCONV_BUILD_TOOLS=OFF -DSCHEDCONV_INSTALL=OFF \
   -DPython_EXECUTABLE=/usr/bin/python3
-cmake --build build/python --target schedconv_python
+cmake --build build/python --target schedconv_python schedconv_python_native
+# The native library's host that the package's answers are compared with.
+export SCHEDCONV_NATIVE="$PWD/build/python/python/schedconv_python_native"
 PYTHONPATH="$PWD/build/python/python" /usr/bin/python3 -m pytest -q -p no:cacheprovider python/tests
 
 # A wheel that carries the zone library too, compiled from Debian's abseil source, needs
