@@ -36,6 +36,7 @@ enum Slot : int {
     kGMT,
     kGMTMin,
     kNamed,
+    kRunsAddress,  // where the runs of the last search lie, as doubles
     kSlots
 };
 std::int32_t g_Out[kSlots + 8];
@@ -226,9 +227,9 @@ bool StartOfSearch(double seconds, bool forward, std::time_t& start) {
     return true;
 }
 
-// Up to `count` runs after `from` (forward) or before it, as seconds since the epoch; a view
-// into the module's memory, valid until the next call.
-val Runs(bool forward, int freq, int startDay, int endDay, int startMin, int endMin, bool gmt,
+// Up to `count` runs after `from` (forward) or before it, as seconds since the epoch: the
+// number found, the runs themselves at the table's kRunsAddress until the next call.
+int Runs(bool forward, int freq, int startDay, int endDay, int startMin, int endMin, bool gmt,
          int gmtMin, const std::string& zone, double from, int count) {
     const CSchedConv record = Record(freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone);
     g_Runs.clear();
@@ -243,15 +244,16 @@ val Runs(bool forward, int freq, int startDay, int endDay, int startMin, int end
             at = run;
         }
     }
-    return val(emscripten::typed_memory_view(g_Runs.size(), g_Runs.data()));
+    g_Out[kRunsAddress] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(g_Runs.data()));
+    return static_cast<int>(g_Runs.size());
 }
 
-val Next(int freq, int startDay, int endDay, int startMin, int endMin, bool gmt, int gmtMin,
+int Next(int freq, int startDay, int endDay, int startMin, int endMin, bool gmt, int gmtMin,
          const std::string& zone, double from, int count) {
     return Runs(true, freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone, from, count);
 }
 
-val Prev(int freq, int startDay, int endDay, int startMin, int endMin, bool gmt, int gmtMin,
+int Prev(int freq, int startDay, int endDay, int startMin, int endMin, bool gmt, int gmtMin,
          const std::string& zone, double from, int count) {
     return Runs(false, freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone, from, count);
 }

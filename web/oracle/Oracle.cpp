@@ -6,6 +6,9 @@
 //   active TEXT AT
 //   export TEXT FORMAT FROM              FORMAT 1 cron, 2 systemd, 3 rrule
 //   import FORMAT GMT GMTMIN RULE...     GMT 0 or 1
+//   time-next TEXT FROM COUNT REPEAT     nanoseconds per COUNT runs after FROM, the benchmark's
+//   time-text TEXT REPEAT                native figures; nanoseconds per text read and written
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -126,6 +129,43 @@ std::string Import(const std::vector<std::string>& fields) {
     return "{\"status\":0," + Record(schedule) + "}";
 }
 
+// Nanoseconds per repetition of the work, and a sum of its results that the work cannot be
+// left out without changing.
+template <typename Work>
+std::string Timed(int repeat, Work work) {
+    long long sum = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < repeat; ++i) {
+        sum += work(i);
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const double ns =
+        std::chrono::duration<double, std::nano>(elapsed).count() / (repeat > 0 ? repeat : 1);
+    return "{\"ns\":" + std::to_string(ns) + ",\"sum\":" + std::to_string(sum) + "}";
+}
+
+std::string TimeNext(const std::string& text, std::time_t from, int count, int repeat) {
+    const CSchedConv record(text.c_str());
+    return Timed(repeat, [&](int i) {
+        std::time_t at = from + i * 60;
+        std::time_t run = 0;
+        for (int k = 0; k < count && record.GetNextRun(at, run); ++k) {
+            at = run;
+        }
+        return static_cast<long long>(at);
+    });
+}
+
+std::string TimeText(const std::string& text, int repeat) {
+    CSchedConv record;
+    std::string written;
+    return Timed(repeat, [&](int) {
+        record.SetString(text.c_str());
+        record.GetString(written);
+        return static_cast<long long>(written.size());
+    });
+}
+
 std::string Answer(const std::vector<std::string>& f) {
     const std::string& verb = f[0];
     if (verb == "parse" && f.size() == 2) {
@@ -141,6 +181,13 @@ std::string Answer(const std::vector<std::string>& f) {
     }
     if (verb == "export" && f.size() == 4) {
         return Export(f[1], std::atoi(f[2].c_str()), std::atoll(f[3].c_str()));
+    }
+    if (verb == "time-next" && f.size() == 5) {
+        return TimeNext(f[1], std::atoll(f[2].c_str()), std::atoi(f[3].c_str()),
+                        std::atoi(f[4].c_str()));
+    }
+    if (verb == "time-text" && f.size() == 3) {
+        return TimeText(f[1], std::atoi(f[2].c_str()));
     }
     if (verb == "import" && f.size() >= 5) {
         return Import(f);

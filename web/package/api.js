@@ -140,9 +140,13 @@ function createSchedConvApi(createModule, host, zoneFiles) {
     return count;
   }
 
-  function dates(view) {
-    const runs = new Array(view.length);
-    for (let i = 0; i < view.length; ++i) runs[i] = new Date(view[i] * 1000);
+  // The runs of the module's last search.
+  function dates(count) {
+    const t = table();
+    const view = M.HEAPF64;
+    const first = t[11] >>> 3;
+    const runs = [];
+    for (let i = 0; i < count; ++i) runs.push(new Date(view[first + i] * 1000));
     return runs;
   }
 
