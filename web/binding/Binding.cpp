@@ -48,34 +48,34 @@ std::vector<double> g_Runs;
 
 const char* CheckName(int check) {
     switch (check) {
-    case scParseOK:
-        return "ok";
-    case scInvalidTextCheck:
-        return "invalidText";
-    case scFirstDelimiterCheck:
-        return "firstDelimiter";
-    case scIntervalCheck:
-        return "interval";
-    case scSecondDelimiterCheck:
-        return "secondDelimiter";
-    case scDayFieldCheck:
-        return "dayField";
-    case scDayNameWidthCheck:
-        return "dayNameWidth";
-    case scStartDayCheck:
-        return "startDay";
-    case scEndDayCheck:
-        return "endDay";
-    case scWindowCheck:
-        return "window";
-    case scGMTFieldCheck:
-        return "gmtField";
-    case scTimeZoneCheck:
-        return "timeZone";
-    case kRangeCheck:
-        return "range";
-    default:
-        return "unknown";
+        case scParseOK:
+            return "ok";
+        case scInvalidTextCheck:
+            return "invalidText";
+        case scFirstDelimiterCheck:
+            return "firstDelimiter";
+        case scIntervalCheck:
+            return "interval";
+        case scSecondDelimiterCheck:
+            return "secondDelimiter";
+        case scDayFieldCheck:
+            return "dayField";
+        case scDayNameWidthCheck:
+            return "dayNameWidth";
+        case scStartDayCheck:
+            return "startDay";
+        case scEndDayCheck:
+            return "endDay";
+        case scWindowCheck:
+            return "window";
+        case scGMTFieldCheck:
+            return "gmtField";
+        case scTimeZoneCheck:
+            return "timeZone";
+        case kRangeCheck:
+            return "range";
+        default:
+            return "unknown";
     }
 }
 
@@ -209,8 +209,8 @@ CSchedConv Record(int freq, int startDay, int endDay, int startMin, int endMin, 
 }
 
 // Makes a record of the fields: as Parse answers.
-std::string Make(int freq, int startDay, int endDay, int startMin, int endMin, bool gmt,
-                 int gmtMin, const std::string& zone) {
+std::string Make(int freq, int startDay, int endDay, int startMin, int endMin, bool gmt, int gmtMin,
+                 const std::string& zone) {
     g_Last = Record(freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone);
     return Answer(g_Last, 0, 0);
 }
@@ -223,7 +223,9 @@ bool StartOfSearch(double seconds, bool forward, std::time_t& start) {
     if (std::isnan(seconds) || (forward && seconds >= highest) || (!forward && seconds <= lowest)) {
         return false;
     }
-    start = static_cast<std::time_t>(seconds < lowest ? lowest : seconds > highest ? highest : seconds);
+    start = static_cast<std::time_t>(seconds < lowest    ? lowest
+                                     : seconds > highest ? highest
+                                                         : seconds);
     return true;
 }
 
@@ -244,7 +246,8 @@ int Runs(bool forward, int freq, int startDay, int endDay, int startMin, int end
             at = run;
         }
     }
-    g_Out[kRunsAddress] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(g_Runs.data()));
+    g_Out[kRunsAddress] =
+        static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(g_Runs.data()));
     return static_cast<int>(g_Runs.size());
 }
 
@@ -321,8 +324,8 @@ val Import(val jsRules, int format, bool gmt, int gmtMin) {
     CSchedConv schedule;
     CSchedConvImportResult result;
     val out = val::object();
-    const int status = ImportSchedConv(rules, static_cast<scRuleFormat>(format), gmt, gmtMin,
-                                       schedule, result);
+    const int status =
+        ImportSchedConv(rules, static_cast<scRuleFormat>(format), gmt, gmtMin, schedule, result);
     out.set("status", static_cast<int>(result.m_Status));
     if (status != 0) {
         out.set("rule", static_cast<double>(result.m_Rule));

@@ -73,11 +73,11 @@ std::string Parse(const std::string& text) {
         const CSchedConvRefusal why = DescribeSchedConvRefusal(text.c_str(), result);
         return "{\"ok\":false,\"check\":" + std::to_string(result.m_Check) +
                ",\"offset\":" + std::to_string(why.m_Offset) +
-               ",\"length\":" + std::to_string(why.m_Length) + ",\"message\":" +
-               Quoted(why.m_Message) + "}";
+               ",\"length\":" + std::to_string(why.m_Length) +
+               ",\"message\":" + Quoted(why.m_Message) + "}";
     }
-    return std::string("{\"ok\":") + (record.IsValid() ? "true" : "false") + "," +
-           Record(record) + "}";
+    return std::string("{\"ok\":") + (record.IsValid() ? "true" : "false") + "," + Record(record) +
+           "}";
 }
 
 std::string Runs(const std::string& text, std::time_t from, int count, bool forward) {
