@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { devModules, loadPackage, packageDir } from './helpers.mjs';
+import { devModules, loadPackage, packageDir, root } from './helpers.mjs';
 
 const esm = await loadPackage();
 const { Schedule, ScheduleError, importRules, zoneNames, init } = esm;
@@ -143,4 +143,19 @@ test('the declarations serve a strict TypeScript consumer, ESM and CommonJS', ()
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
+});
+
+test('the package holds what it needs, under the project\'s name and version', () => {
+  const [packed] = JSON.parse(execFileSync('npm', ['pack', '--dry-run', '--json', '--ignore-scripts'],
+    { cwd: packageDir, encoding: 'utf8' }));
+  const version = /project\(SchedConv VERSION ([0-9.]+)/.exec(fs.readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8'))[1];
+  assert.equal(packed.name, 'schedconv');
+  assert.equal(packed.version, version);
+  const files = new Set(packed.files.map((f) => f.path));
+  for (const file of ['package.json', 'index.mjs', 'index.cjs', 'index.d.mts', 'index.d.cts', 'schedconv.wasm',
+    'zoneinfo/tzdata.zi', 'zoneinfo/Europe/Berlin', 'zoneinfo/America/New_York', 'zoneinfo/Australia/Lord_Howe']) {
+    assert.ok(files.has(file), file);
+  }
+  // Every name the library lists has its file.
+  for (const name of zoneNames()) assert.ok(files.has(`zoneinfo/${name}`), name);
 });
