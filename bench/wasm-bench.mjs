@@ -2,7 +2,7 @@
 // process (the native figures from the package tests' native program, run once beside it):
 //   node bench/wasm-bench.mjs            after the wasm workflow, the default build's
 //                                        schedconv_oracle and `npm ci` in web/dev
-// Prints each figure and the ratios the package is held to: next 100 runs at least 50 times
+// Prints each figure (the fastest of seven rounds) and the ratios the package is held to: next 100 runs at least 50 times
 // faster than croner and cron-parser and at most 3 times the native library's time; a text
 // read and written at least 5 times faster than cronstrue's description of the cron line; the
 // module and glue at most 200 KB gzipped; the zone data read per zone.
@@ -28,16 +28,16 @@ const CRON = '*/30 8-16 * * 1-5';
 const ZONE = 'Europe/Berlin';
 const FROM = Date.parse('2026-03-20T12:00:00Z');
 
-// Microseconds per call of work(i), over about half a second after a warm-up.
-function measure(work) {
+// Microseconds per call of work(i), over about `budget` ms after a warm-up.
+function measure(work, budget) {
   let sink = 0;
-  for (let i = 0; i < 200; ++i) sink += work(i);
-  let n = 64;
+  for (let i = 0; i < 20; ++i) sink += work(i);
+  let n = 4;
   for (;;) {
     const start = process.hrtime.bigint();
     for (let i = 0; i < n; ++i) sink += work(i);
     const elapsed = Number(process.hrtime.bigint() - start) / 1000;
-    if (elapsed > 500000) {
+    if (elapsed > budget * 1000) {
       if (sink === 0.5) console.log('');  // keeps the results alive
       return elapsed / n;
     }
@@ -45,26 +45,39 @@ function measure(work) {
   }
 }
 
+// The native figures, from the package tests' native program.
+function nativeFigures() {
+  const out = execFileSync(oracle, [], {
+    input: `time-next\t${TEXT}\t${FROM / 1000}\t100\t20000\ntime-text\t${TEXT}\t200000\n`,
+    encoding: 'utf8',
+    env: { ...process.env, TZDIR: path.join(packageDir, 'zoneinfo') },
+  });
+  const [next, text] = out.trim().split('\n').map((line) => JSON.parse(line).ns / 1000);
+  return { 'native next 100 runs': next, 'native text read and written': text };
+}
+
 const schedule = Schedule.parse(TEXT);
-const figures = {
-  'schedconv next(from, 100)': measure((i) => schedule.next(new Date(FROM + i * 60000), 100).length),
-  'croner nextRuns(100)': measure((i) => new Cron(CRON, { timezone: ZONE }).nextRuns(100, new Date(FROM + i * 60000)).length),
-  'cron-parser 100 next()': measure((i) => {
+const work = {
+  'schedconv next(from, 100)': (i) => schedule.next(new Date(FROM + i * 60000), 100).length,
+  'schedconv nextTimes(from, 100)': (i) => schedule.nextTimes(new Date(FROM + i * 60000), 100).length,
+  'croner nextRuns(100)': (i) => new Cron(CRON, { timezone: ZONE }).nextRuns(100, new Date(FROM + i * 60000)).length,
+  'cron-parser 100 next()': (i) => {
     const expression = CronExpressionParser.parse(CRON, { tz: ZONE, currentDate: new Date(FROM + i * 60000) });
     let last = 0;
     for (let k = 0; k < 100; ++k) last = expression.next().getTime();
     return last;
-  }),
-  'schedconv Schedule.parse(text).text': measure(() => Schedule.parse(TEXT).text.length),
-  'cronstrue toString(cron)': measure(() => cronstrue.toString(CRON).length),
+  },
+  'schedconv Schedule.parse(text).text': () => Schedule.parse(TEXT).text.length,
+  'cronstrue toString(cron)': () => cronstrue.toString(CRON).length,
 };
-const native = execFileSync(oracle, [], {
-  input: `time-next\t${TEXT}\t${FROM / 1000}\t100\t20000\ntime-text\t${TEXT}\t200000\n`,
-  encoding: 'utf8',
-  env: { ...process.env, TZDIR: path.join(packageDir, 'zoneinfo') },
-}).trim().split('\n').map((line) => JSON.parse(line).ns / 1000);
-figures['native next 100 runs'] = native[0];
-figures['native text read and written'] = native[1];
+// Rounds that take every figure in turn, each figure the fastest of its rounds: a machine
+// whose load changes during the run slows the figures of one round alike.
+const figures = {};
+for (let round = 0; round < 7; ++round) {
+  const taken = { ...nativeFigures() };
+  for (const [name, fn] of Object.entries(work)) taken[name] = measure(fn, 100);
+  for (const [name, us] of Object.entries(taken)) figures[name] = Math.min(figures[name] ?? Infinity, us);
+}
 
 for (const [name, us] of Object.entries(figures)) console.log(`${name.padEnd(40)} ${us.toFixed(2)} us`);
 
@@ -73,6 +86,7 @@ const ratios = [
   ['croner / schedconv, next 100', figures['croner nextRuns(100)'] / next, '>= 50'],
   ['cron-parser / schedconv, next 100', figures['cron-parser 100 next()'] / next, '>= 50'],
   ['schedconv / native, next 100', next / figures['native next 100 runs'], '<= 3'],
+  ['schedconv / native, next 100 as numbers', figures['schedconv nextTimes(from, 100)'] / figures['native next 100 runs'], '<= 3'],
   ['cronstrue / schedconv, text', figures['cronstrue toString(cron)'] / figures['schedconv Schedule.parse(text).text'], '>= 5'],
   ['schedconv / native, text', figures['schedconv Schedule.parse(text).text'] / figures['native text read and written'], ''],
 ];

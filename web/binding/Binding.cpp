@@ -3,6 +3,7 @@
 // package's JavaScript turns the answers into its objects. Numbers that a call gives back beside
 // its result are written to one small table in the module's memory, which the JavaScript reads
 // in place, so that the frequent calls (reading a text, the runs) cross into the module once.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -208,6 +209,32 @@ CSchedConv Record(int freq, int startDay, int endDay, int startMin, int endMin, 
     return record;
 }
 
+// The record of the last question, kept for the next one about the same schedule (a host asks
+// about one schedule many times in a row); zones, once loaded, stay, so its zone does too.
+struct Question {
+    int fields[7] = {};
+    std::string zone;
+    bool asked = false;
+};
+Question g_Asked;
+CSchedConv g_Record;
+
+const CSchedConv& Cached(int freq, int startDay, int endDay, int startMin, int endMin, bool gmt,
+                         int gmtMin, const std::string& zone) {
+    const int fields[7] = {freq, startDay, endDay, startMin, endMin, gmt ? 1 : 0, gmtMin};
+    bool same = g_Asked.asked && g_Asked.zone == zone;
+    for (int i = 0; same && i < 7; ++i) {
+        same = g_Asked.fields[i] == fields[i];
+    }
+    if (!same) {
+        g_Record = Record(freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone);
+        std::copy(fields, fields + 7, g_Asked.fields);
+        g_Asked.zone = zone;
+        g_Asked.asked = true;
+    }
+    return g_Record;
+}
+
 // Makes a record of the fields: as Parse answers.
 std::string Make(int freq, int startDay, int endDay, int startMin, int endMin, bool gmt, int gmtMin,
                  const std::string& zone) {
@@ -233,7 +260,7 @@ bool StartOfSearch(double seconds, bool forward, std::time_t& start) {
 // number found, the runs themselves at the table's kRunsAddress until the next call.
 int Runs(bool forward, int freq, int startDay, int endDay, int startMin, int endMin, bool gmt,
          int gmtMin, const std::string& zone, double from, int count) {
-    const CSchedConv record = Record(freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone);
+    const CSchedConv& record = Cached(freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone);
     g_Runs.clear();
     std::time_t at = 0;
     if (StartOfSearch(from, forward, at)) {
@@ -269,13 +296,13 @@ int Active(int freq, int startDay, int endDay, int startMin, int endMin, bool gm
     if (std::isnan(at) || at < lowest || at > highest) {
         return -1;
     }
-    const CSchedConv record = Record(freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone);
+    const CSchedConv& record = Cached(freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone);
     return record.IsActive(static_cast<std::time_t>(at)) ? 1 : 0;
 }
 
 val Spans(int freq, int startDay, int endDay, int startMin, int endMin, bool gmt, int gmtMin,
           const std::string& zone) {
-    const CSchedConv record = Record(freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone);
+    const CSchedConv& record = Cached(freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone);
     CSchedConvSpans spans;
     if (!GetSchedConvSpans(record, spans)) {
         return val::null();
@@ -301,7 +328,7 @@ val Strings(const std::vector<std::string>& strings) {
 // Null for an invalid record or an unknown format (the library says false).
 val Export(int freq, int startDay, int endDay, int startMin, int endMin, bool gmt, int gmtMin,
            const std::string& zone, int format, double from) {
-    const CSchedConv record = Record(freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone);
+    const CSchedConv& record = Cached(freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone);
     std::time_t at = 0;
     if (!StartOfSearch(from, true, at)) {
         return val::null();

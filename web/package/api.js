@@ -150,6 +150,14 @@ function createSchedConvApi(createModule, host, zoneFiles) {
     return runs;
   }
 
+  // The same runs as milliseconds since the epoch, without a Date each.
+  function times(count) {
+    const first = table()[11] >>> 3;
+    const runs = M.HEAPF64.slice(first, first + count);
+    for (let i = 0; i < count; ++i) runs[i] *= 1000;
+    return runs;
+  }
+
   function formatCode(format) {
     const code = FORMATS[format];
     if (code === undefined) throw new RangeError('format is "cron", "systemd" or "rrule"');
@@ -228,6 +236,23 @@ function createSchedConvApi(createModule, host, zoneFiles) {
       const m = module();
       const s = Math.ceil(seconds(from, 'from'));
       return dates(m.prev(this.interval, this.startDay, this.endDay, this.startMinute,
+                          this.endMinute, this.gmtMinutes !== null, this.gmtMinutes ?? 0,
+                          this.zone ?? '', s, countArgument(count)));
+    }
+
+    // next and prev as milliseconds since the epoch, for hosts that want many runs fast.
+    nextTimes(from = new Date(), count = 1) {
+      const m = module();
+      const s = Math.floor(seconds(from, 'from'));
+      return times(m.next(this.interval, this.startDay, this.endDay, this.startMinute,
+                          this.endMinute, this.gmtMinutes !== null, this.gmtMinutes ?? 0,
+                          this.zone ?? '', s, countArgument(count)));
+    }
+
+    prevTimes(from = new Date(), count = 1) {
+      const m = module();
+      const s = Math.ceil(seconds(from, 'from'));
+      return times(m.prev(this.interval, this.startDay, this.endDay, this.startMinute,
                           this.endMinute, this.gmtMinutes !== null, this.gmtMinutes ?? 0,
                           this.zone ?? '', s, countArgument(count)));
     }

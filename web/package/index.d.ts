@@ -92,6 +92,9 @@ export declare class Schedule {
   next(from?: Date, count?: number): Date[];
   /** The last `count` runs strictly before `from`, the latest first. */
   prev(from?: Date, count?: number): Date[];
+  /** next and prev as milliseconds since the epoch, without a Date for each run. */
+  nextTimes(from?: Date, count?: number): Float64Array;
+  prevTimes(from?: Date, count?: number): Float64Array;
   /** Whether a span is open at the instant. */
   isActive(at?: Date): boolean;
   readonly spans: ScheduleSpans;

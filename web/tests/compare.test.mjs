@@ -95,6 +95,8 @@ test('next and prev runs, and open spans, as the native library finds them', () 
     const label = `${text} from ${instant}`;
     assert.deepEqual(schedule.next(from, 12).map((d) => d.getTime() / 1000), next.runs, label);
     assert.deepEqual(schedule.prev(from, 12).map((d) => d.getTime() / 1000), prev.runs, label);
+    assert.deepEqual([...schedule.nextTimes(from, 12)].map((ms) => ms / 1000), next.runs, label);
+    assert.deepEqual([...schedule.prevTimes(from, 12)].map((ms) => ms / 1000), prev.runs, label);
     assert.equal(schedule.isActive(from), active.active, label);
     assert.equal(schedule.isActive(new Date(Math.floor(from.getTime() / 1000) * 1000 + 5400e3)), later.active, label);
   });
