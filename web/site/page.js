@@ -150,9 +150,9 @@ function renderWeek() {
     const q = Math.floor(w.minute / 15);
     open[day][q] = Math.max(open[day][q], s.isActive(at) ? 2 : 1);
   }
-  for (const run of s.next(new Date(from), 16000)) {
-    if (run.getTime() >= until) break;
-    const w = wallOf(run, zone);
+  for (const ms of s.nextTimes(new Date(from), 16000)) {
+    if (ms >= until) break;
+    const w = wallOf(new Date(ms), zone);
     const day = dates.indexOf(w.date);
     if (day >= 0) runs[day].push(w.minute);
   }

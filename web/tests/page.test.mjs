@@ -72,12 +72,20 @@ async function open(zone, query) {
   return { page, requests, errors };
 }
 
+// The controls are found by their accessible names, as a screen reader user finds them.
+const TEXT_FIELD = '::-p-aria(Schedule text)';
+const RUNS_LIST = '::-p-aria(Next runs[role="list"])';
+const ALERT = '::-p-aria([role="alert"])';
+
 async function typeText(page, text) {
-  await page.$eval('#text', (input) => { input.value = ''; });
-  await page.type('#text', text);
+  await page.$eval(TEXT_FIELD, (input) => { input.value = ''; });
+  await page.type(TEXT_FIELD, text);
 }
 
-const runsShown = (page) => page.$$eval('#runs time', (times) => times.map((t) => t.getAttribute('datetime')));
+async function runsShown(page) {
+  const list = await page.$(RUNS_LIST);
+  return list.$$eval('time', (times) => times.map((t) => t.getAttribute('datetime')));
+}
 const iso = (dates) => dates.map((d) => d.toISOString());
 
 const ZONES = ['Europe/Berlin', 'America/New_York', 'Australia/Lord_Howe', 'UTC'];
@@ -94,7 +102,7 @@ test('runs shown as the package finds them, in the schedule\'s zone and in local
       // A local-time schedule runs in the page's zone: as the same schedule in that zone.
       const expected = Schedule.parse(/GMT|\//.test(text) ? text : `${text}, ${zone}`);
       assert.deepEqual(await runsShown(page), iso(expected.next(new Date(FROM), 12)), `${text} in ${zone}`);
-      const status = await page.$eval('#status', (e) => e.textContent);
+      const status = await page.$eval(ALERT, (e) => e.textContent);
       assert.ok(status.includes(`Canonical text: ${Schedule.parse(text).text}`), status);
     }
     assert.deepEqual(errors, []);
@@ -114,9 +122,8 @@ test('a refused text is marked, with the library\'s reason, for screen readers t
     await typeText(page, text);
     let error;
     try { Schedule.parse(text); } catch (e) { error = e; }
-    const shown = await page.$eval('#status', (e) => ({ role: e.getAttribute('role'), reason: e.querySelector('.reason')?.textContent,
+    const shown = await page.$eval(ALERT, (e) => ({ reason: e.querySelector('.reason')?.textContent,
       mark: e.querySelector('mark')?.textContent }));
-    assert.equal(shown.role, 'alert');
     assert.equal(shown.reason, `Refused (${error.check}): ${error.message}`);
     assert.equal(shown.mark, error.length > 0 ? text.slice(error.offset, error.offset + error.length) : '\u2038');
     assert.deepEqual(await runsShown(page), []);
@@ -157,9 +164,9 @@ test('export and import panes show the package\'s rules and reasons', async () =
     [['0 8 1 * *'], 'cron'],
   ];
   for (const [rules, format] of imports) {
-    await page.$eval('#import-rules', (e, value) => { e.value = value; }, rules.join('\n'));
+    await page.$eval('::-p-aria(Rules, one a line)', (e, value) => { e.value = value; }, rules.join('\n'));
     await page.select('#import-format', format);
-    await page.click('#import button[type="submit"]');
+    await page.click('::-p-aria(Import[role="button"])');
     const shown = await page.$eval('#import-result', (e) => e.textContent);
     try {
       const imported = importRules(rules, format, { from: new Date(FROM) });
@@ -168,7 +175,14 @@ test('export and import panes show the package\'s rules and reasons', async () =
       assert.ok(shown.includes(e.message), shown);
     }
   }
-  await page.click('#import-result button').catch(() => {});
+  // An imported schedule becomes the page's schedule.
+  await page.$eval('::-p-aria(Rules, one a line)', (e, value) => { e.value = value; }, imports[0][0].join('\n'));
+  await page.select('#import-format', 'cron');
+  await page.click('::-p-aria(Import[role="button"])');
+  await page.click('::-p-aria(Use this schedule[role="button"])');
+  const imported = importRules(imports[0][0], 'cron', { from: new Date(FROM) }).schedule;
+  assert.equal(await page.$eval(TEXT_FIELD, (e) => e.value), imported.text);
+  assert.deepEqual(await runsShown(page), iso(imported.next(new Date(FROM), 10)));
   await page.close();
 });
 
@@ -184,18 +198,18 @@ test('the URL holds the state, the editor writes the text, the zone picker compl
   await again.emulateTimezone('Australia/Lord_Howe');
   await again.goto(link);
   await again.waitForSelector('body[data-ready="1"]');
-  assert.equal(await again.$eval('#text', (e) => e.value), text);
+  assert.equal(await again.$eval(TEXT_FIELD, (e) => e.value), text);
   assert.deepEqual(await runsShown(again), shown);
   await again.close();
 
-  await page.$eval('#interval', (e) => { e.value = '90'; });
+  await page.$eval('::-p-aria(Interval (minutes))', (e) => { e.value = '90'; });
   await page.select('#start-day', '2');
   await page.select('#end-day', '6');
   await page.$eval('#start-time', (e) => { e.value = '08:00'; });
   await page.$eval('#end-time', (e) => { e.value = '17:00'; });
   await page.click('input[name="zone-kind"][value="gmt"]');
-  await page.$eval('#gmt', (e) => { e.value = '60'; });
-  await page.click('#editor button[type="submit"]');
+  await page.$eval('::-p-aria(Minutes east of GMT)', (e) => { e.value = '60'; });
+  await page.click('::-p-aria(Write the text[role="button"])');
   await page.waitForFunction(() => document.getElementById('text').value.includes('GMT+01:00'));
   assert.equal(await page.$eval('#text', (e) => e.value), 'Every 1:30 hour(s), Mon - Fri, 08:00 - 17:00, GMT+01:00');
   const options = await page.$$eval('#zone-names option', (o) => o.map((e) => e.value));
