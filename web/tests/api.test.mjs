@@ -19,15 +19,15 @@ test('CommonJS and ES module give the same answers', async () => {
   await cjs.init();
   const text = 'Every 30 minute(s), Mon - Fri, 08:00 - 17:00, Europe/Berlin';
   const from = new Date('2026-03-27T12:00:00Z');
-  for (const api of [cjs, esm]) {
+  const answers = [cjs, esm].map((api) => {
     const s = api.Schedule.parse(text);
-    assert.equal(s.text, text);
-    assert.deepEqual(s.next(from, 3).map((d) => d.toISOString()),
-      ['2026-03-27T12:30:00.000Z', '2026-03-27T13:00:00.000Z', '2026-03-27T13:30:00.000Z']);
-    assert.deepEqual(s.export('systemd', from).rules, ['Mon..Fri *-*-* 8..16:0,30:00 Europe/Berlin']);
     assert.throws(() => api.Schedule.parse('Every 5 minute(s)'), api.ScheduleError);
-    assert.equal(api.zoneNames().length, zoneNames().length);
-  }
+    return { text: s.text, next: s.next(from, 3), exported: ['cron', 'systemd', 'rrule'].map((f) => s.export(f, from)),
+      imported: api.importRules(['*/20 8-16 * * 1-5'], 'cron', { from }).schedule.text, zones: api.zoneNames() };
+  });
+  assert.deepEqual(answers[0], answers[1]);
+  assert.deepEqual(answers[0].next.map((d) => d.toISOString()),
+    ['2026-03-27T12:30:00.000Z', '2026-03-27T13:00:00.000Z', '2026-03-27T13:30:00.000Z']);
 });
 
 test('init may be called again, and nothing answers before it', async () => {
