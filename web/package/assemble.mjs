@@ -171,10 +171,10 @@ write(path.join(pkg, 'package.json'), `${JSON.stringify(manifest, null, 2)}\n`);
 const site = args.site;
 fs.rmSync(site, { recursive: true, force: true });
 copyTree(path.join(args.sources, 'site'), site);
-for (const file of ['index.mjs', 'schedconv.wasm']) {
-  fs.mkdirSync(path.join(site, 'schedconv'), { recursive: true });
-  fs.copyFileSync(path.join(pkg, file), path.join(site, 'schedconv', file));
-}
+// The module as index.js: every static file server knows that type, not all know .mjs.
+fs.mkdirSync(path.join(site, 'schedconv'), { recursive: true });
+fs.copyFileSync(path.join(pkg, 'index.mjs'), path.join(site, 'schedconv', 'index.js'));
+fs.copyFileSync(path.join(pkg, 'schedconv.wasm'), path.join(site, 'schedconv', 'schedconv.wasm'));
 copyTree(path.join(pkg, 'zoneinfo'), path.join(site, 'schedconv', 'zoneinfo'));
 const index = path.join(site, 'index.html');
 fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replaceAll('@VERSION@', args.version));

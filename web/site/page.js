@@ -1,5 +1,5 @@
 // The page: every answer about a schedule comes from the package; this file only shows them.
-import { init, importRules, preloadZones, Schedule, ScheduleError, zoneNames } from './schedconv/index.mjs';
+import { init, importRules, preloadZones, Schedule, ScheduleError, zoneNames } from './schedconv/index.js';
 
 const $ = (id) => document.getElementById(id);
 const DAYS = ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'];
