@@ -59,6 +59,12 @@ function nativeFigures() {
 const schedule = Schedule.parse(TEXT);
 const work = {
   'schedconv next(from, 100)': (i) => schedule.next(new Date(FROM + i * 60000), 100).length,
+  // What the Dates alone cost: JavaScript's Date constructor, a call into the engine's C++.
+  '100 new Date(ms) alone': (i) => {
+    const dates = [];
+    for (let k = 0; k < 100; ++k) dates.push(new Date(FROM + (i + k) * 60000));
+    return dates.length;
+  },
   'schedconv nextTimes(from, 100)': (i) => schedule.nextTimes(new Date(FROM + i * 60000), 100).length,
   'croner nextRuns(100)': (i) => new Cron(CRON, { timezone: ZONE }).nextRuns(100, new Date(FROM + i * 60000)).length,
   'cron-parser 100 next()': (i) => {

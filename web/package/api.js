@@ -111,10 +111,11 @@ function createSchedConvApi(createModule, host, zoneFiles) {
   const TOKEN = Symbol('schedule');
 
   function refusal(text, message, t) {
-    const check = M.checkName(t[0]);
-    const begin = stringIndex(text, t[1]);
-    const end = stringIndex(text, t[1] + t[2]);
-    return new ScheduleError(message, check, begin, end - begin);
+    // Read before the next call into the module, which may move its memory.
+    const [code, offset, length] = [t[0], t[1], t[2]];
+    const begin = stringIndex(text, offset);
+    const end = stringIndex(text, offset + length);
+    return new ScheduleError(message, M.checkName(code), begin, end - begin);
   }
 
   // The schedule the module's table holds, with its canonical text.

@@ -19,6 +19,7 @@ export type ScheduleCheck =
 
 /** A refused text, record or set of rules, in the library's words. */
 export declare class ScheduleError extends Error {
+  constructor(message: string, check: ScheduleCheck, offset: number, length: number);
   readonly name: 'ScheduleError';
   /** The check that refused it. */
   readonly check: ScheduleCheck;
