@@ -3,6 +3,7 @@
 // package's JavaScript turns the answers into its objects. Numbers that a call gives back beside
 // its result are written to one small table in the module's memory, which the JavaScript reads
 // in place, so that the frequent calls (reading a text, the runs) cross into the module once.
+#include <malloc.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -396,6 +397,11 @@ std::string Version() {
            "." + std::to_string(SCHEDCONV_VERSION_PATCH);
 }
 
+// Bytes of the module's heap in use now.
+double HeapInUse() {
+    return static_cast<double>(mallinfo().uordblks);
+}
+
 int OutAddress() {
     return static_cast<int>(reinterpret_cast<std::uintptr_t>(g_Out));
 }
@@ -417,4 +423,5 @@ EMSCRIPTEN_BINDINGS(schedconv) {
     emscripten::function("zoneNames", &ZoneNames);
     emscripten::function("ranges", &Ranges);
     emscripten::function("version", &Version);
+    emscripten::function("heapInUse", &HeapInUse);
 }

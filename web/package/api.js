@@ -330,11 +330,16 @@ function createSchedConvApi(createModule, host, zoneFiles) {
     await Promise.all(names.map((name) => host.fetchZone(name)));
   }
 
+  // Bytes of the module's heap in use: what a host may watch to see that nothing is held.
+  function memoryInUse() {
+    return module().heapInUse();
+  }
+
   function libraryRanges() {
     module();
     return Object.assign({}, ranges);
   }
 
   return { init, Schedule, ScheduleError, WeekDay, importRules, zoneNames, preloadZones,
-           ranges: libraryRanges };
+           ranges: libraryRanges, memoryInUse };
 }

@@ -97,7 +97,7 @@ function schedconvNodeHost(base) {
 const schedconv = createSchedConvApi(createSchedConvModule,
   schedconvIsNode ? schedconvNodeHost(import.meta.url) : schedconvBrowserHost(import.meta.url),
   SCHEDCONV_ZONE_FILES);
-export const { init, Schedule, ScheduleError, WeekDay, importRules, zoneNames, preloadZones, ranges } = schedconv;
+export const { init, Schedule, ScheduleError, WeekDay, importRules, zoneNames, preloadZones, ranges, memoryInUse } = schedconv;
 export default schedconv;
 `;
 

@@ -136,9 +136,12 @@ export declare function ranges(): {
   minMinute: number; maxMinute: number; minGmtMinutes: number; maxGmtMinutes: number;
 };
 
+/** Bytes of the module's heap in use: schedules hold none of it, so it stays flat. */
+export declare function memoryInUse(): number;
+
 declare const schedconv: {
   init: typeof init; Schedule: typeof Schedule; ScheduleError: typeof ScheduleError;
   WeekDay: typeof WeekDay; importRules: typeof importRules; zoneNames: typeof zoneNames;
-  preloadZones: typeof preloadZones; ranges: typeof ranges;
+  preloadZones: typeof preloadZones; ranges: typeof ranges; memoryInUse: typeof memoryInUse;
 };
 export default schedconv;

@@ -100,24 +100,30 @@ test('a local-time schedule follows the zone of the host process', () => {
   }
 });
 
-test('a million texts read and their runs leave the memory as it was', () => {
+test('a million texts read, refused, made and run leave the module\'s heap as it was', () => {
   const texts = ['Every 30 minute(s), Mon - Fri, 08:00 - 17:00, Europe/Berlin', 'Every 5 minutes, x'];
   const round = (n) => {
     for (let i = 0; i < n; ++i) {
       try {
-        Schedule.parse(texts[i & 1]).next(new Date(1774000000000 + i * 60000), 2);
+        const s = Schedule.parse(texts[i & 1]);
+        s.next(new Date(1774000000000 + i * 60000), 2);
+        if ((i & 1023) === 0) {
+          s.export('rrule');
+          importRules(['*/20 8-16 * * 1-5'], 'cron');
+          Schedule.from(s.fields);
+        }
       } catch (e) {
         if (!(e instanceof ScheduleError)) throw e;
       }
     }
   };
-  round(100000);
-  global.gc?.();
-  const before = process.memoryUsage().rss;
+  round(10000);
+  const heap = esm.memoryInUse();
+  const rss = process.memoryUsage().rss;
   round(1000000);
-  global.gc?.();
-  const grown = process.memoryUsage().rss - before;
-  assert.ok(grown < 32 << 20, `memory grew by ${grown} bytes`);
+  assert.equal(esm.memoryInUse(), heap);
+  const grown = process.memoryUsage().rss - rss;
+  assert.ok(grown < 64 << 20, `the process grew by ${grown} bytes`);
 });
 
 test('the declarations serve a strict TypeScript consumer, ESM and CommonJS', () => {
