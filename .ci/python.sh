@@ -24,7 +24,7 @@ PYTHONPATH="$PWD/build/python/python" /usr/bin/python3 -m pytest -q -p no:cachep
 # A wheel that carries the zone library too, compiled from Debian's abseil source, needs
 # nothing at run time beyond the C++ runtime and the system's zone database.
 install_missing dpkg-dev
-source .ci/abseil-source.sh
+source .ci/fetch-abseil.sh
 fetch_abseil_source
 wheels="$(mktemp -d)"
 trap 'rm -rf "$wheels"' EXIT

@@ -12,7 +12,7 @@ source .ci/install-missing.sh
 install_missing cmake ninja-build g++-mingw-w64-x86-64 googletest wine wine64 tzdata \
   nlohmann-json3-dev dpkg-dev libc-bin
 
-source .ci/abseil-source.sh
+source .ci/fetch-abseil.sh
 fetch_abseil_source
 
 export WINEDEBUG=-all

@@ -32,6 +32,11 @@ constexpr std::int64_t kHorizon = kClockHorizonYears * 36525 / 100 * kSecondsPer
 // begin within a day and the shift of each side of it.
 constexpr int kCompared = 16384;
 constexpr int kWords = kCompared / 64;
+// The last change compared: its stretch, which begins at most a day and a shift (under a day)
+// before it, ends within kCompared minutes of that beginning.
+constexpr std::int64_t kLastComparable =
+    static_cast<std::int64_t>(std::numeric_limits<std::time_t>::max()) -
+    std::int64_t{kCompared} * kSecondsPerMinute;
 // Week minute of 1970-01-01 00:00 (Sunday = 0).
 constexpr std::int64_t kEpochWeekMinute = std::int64_t{calendar::WeekDayOfDay(0)} * kMinutesPerDay;
 
@@ -102,7 +107,12 @@ public:
     ClockCheck Run(ClockDifference& difference) {
         // Held below the largest value, which the zone's search leaves for "no change".
         const std::int64_t first = SaturatedAdd(m_From, -3 * kSecondsPerDay);
-        const std::int64_t last = SaturatedAdd(SaturatedAdd(m_From, kHorizon), -1);
+        std::int64_t last = SaturatedAdd(SaturatedAdd(m_From, kHorizon), -1);
+        // The schedule's runs are instants of the C library's time_t, which may be 32 bits
+        // wide: the changes compared end where every stretch around them still fits in it.
+        if (last > kLastComparable) {
+            last = kLastComparable;
+        }
         std::int64_t east = 0;
         if (!m_Zone.OffsetAt(first, east)) {
             return ClockCheck::kUnreadable;

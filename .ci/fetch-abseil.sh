@@ -1,8 +1,9 @@
-# Sourced by the CI scripts that build the zone library from source (the Windows DLLs, the
-# Python wheel that carries it). fetch_abseil_source fetches Debian's abseil source package,
-# which holds cctz in absl/time/internal/cctz, into build/deps/abseil once (needs dpkg-dev):
-# the source package of the machine's own Debian suites, through apt with a source list of
-# its own (the same archives as the machine's, as deb-src), so nothing of the
+# Sourced by the CI scripts that build the zone library from source (the Windows DLL, the
+# WebAssembly package, the Python wheel that carries it): fetch_abseil_source unpacks Debian's abseil source package, which
+# carries the zone library's code in absl/time/internal/cctz, into build/deps/abseil once.
+# Needs dpkg-dev (dpkg-source).
+# Fetches the source package of the machine's own Debian suites through apt, with a source
+# list of its own (the same archives as the machine's, as deb-src), so nothing of the
 # machine's apt setup changes. apt checks the files against the archive's signed index and
 # dpkg-source applies Debian's patches.
 fetch_abseil_source() {
