@@ -1,6 +1,7 @@
 # Sourced by the CI scripts that build the zone library from source (the Windows DLL, the
-# WebAssembly package, the Python wheel that carries it): fetch_abseil_source unpacks Debian's abseil source package, which
-# carries the zone library's code in absl/time/internal/cctz, into build/deps/abseil once.
+# WebAssembly package, the Python wheel that carries it): fetch_abseil_source unpacks
+# Debian's abseil source package, which carries the zone library's code in
+# absl/time/internal/cctz, into build/deps/abseil once.
 # Needs dpkg-dev (dpkg-source).
 # Fetches the source package of the machine's own Debian suites through apt, with a source
 # list of its own (the same archives as the machine's, as deb-src), so nothing of the
