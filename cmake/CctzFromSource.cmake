@@ -55,17 +55,8 @@ set_target_properties(schedconv_cctz PROPERTIES
   VISIBILITY_INLINES_HIDDEN ON)
 
 if(WIN32)
-  # zic runs on the build machine; tzdata.zi is the whole database as one zic input.
-  find_program(SCHEDCONV_ZIC zic PATHS /usr/sbin /sbin NO_CMAKE_FIND_ROOT_PATH)
-  set(SCHEDCONV_TZDATA_SOURCE "/usr/share/zoneinfo/tzdata.zi" CACHE FILEPATH
-      "The zone database as zic input (tzdata.zi), compiled into the tree shipped beside the DLL")
-  if(NOT SCHEDCONV_ZIC)
-    message(FATAL_ERROR "zic, the zone compiler, is missing (Debian: libc-bin)")
-  endif()
-  if(NOT EXISTS "${SCHEDCONV_TZDATA_SOURCE}")
-    message(FATAL_ERROR "The zone database source ${SCHEDCONV_TZDATA_SOURCE} is missing "
-                        "(Debian: tzdata)")
-  endif()
+  # The tree shipped beside the DLL.
+  include(ZoneCompiler)
   if(CMAKE_RUNTIME_OUTPUT_DIRECTORY)
     set(SCHEDCONV_ZONEINFO_DIR "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/zoneinfo")
   else()
