@@ -37,9 +37,9 @@ TEST(WeekDay, NumberingsNameTheSameDay) {
         EXPECT_EQ(day.Bit(), 1U << d.index);
         // The C library agrees on the day of the date.
         const std::time_t at = static_cast<std::time_t>(d.day * 86400 + 43200);
-        std::tm utc{};
-        ASSERT_NE(gmtime_r(&at, &utc), nullptr);
-        EXPECT_EQ(utc.tm_wday, d.index);
+        const std::tm* utc = std::gmtime(&at);  // one thread: the shared result is safe here
+        ASSERT_NE(utc, nullptr);
+        EXPECT_EQ(utc->tm_wday, d.index);
     }
     EXPECT_EQ(WeekDay(), WeekDay::FromRecord(scSunday));
 }
