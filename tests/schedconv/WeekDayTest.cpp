@@ -10,6 +10,11 @@ namespace {
 
 using schedconv::calendar::WeekDay;
 
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+#else
+constexpr bool kOnWindows = false;
+#endif
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
@@ -35,11 +40,13 @@ TEST(WeekDay, NumberingsNameTheSameDay) {
         EXPECT_EQ(day.Index(), d.index);
         EXPECT_EQ(day.MondayIndex(), d.mondayIndex);
         EXPECT_EQ(day.Bit(), 1U << d.index);
-        // The C library agrees on the day of the date.
+        // The C library agrees on the day of the date (Windows' converts no instant before 1970).
         const std::time_t at = static_cast<std::time_t>(d.day * 86400 + 43200);
         const std::tm* utc = std::gmtime(&at);  // one thread: the shared result is safe here
-        ASSERT_NE(utc, nullptr);
-        EXPECT_EQ(utc->tm_wday, d.index);
+        ASSERT_TRUE(utc != nullptr || (kOnWindows && at < 0));
+        if (utc != nullptr) {
+            EXPECT_EQ(utc->tm_wday, d.index);
+        }
     }
     EXPECT_EQ(WeekDay(), WeekDay::FromRecord(scSunday));
 }
