@@ -135,7 +135,8 @@ struct Imported {
     CSchedConvImportResult result;
 };
 
-// The zone the rules are read in: --gmt's offset, --zone's name, or the machine's.
+// The zone the rules are read in: --gmt's offset, --zone's name, or the machine's; and the
+// instant their exactness is judged from.
 struct RuleZone {
     const std::string* gmt = nullptr;
     int gmtMin = scNoOffset;
