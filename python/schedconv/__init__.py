@@ -166,10 +166,9 @@ class Export:
 class Import:
     """Rules read back as a schedule.
 
-    ``schedule``: the one schedule with exactly the rules' runs; ``exact`` and ``note``: the
-    library's verdict on the schedule's own rules of that format from the import on (as
-    Schedule.export gives it), which differ from the runs only where a change of the clock
-    skips or repeats a wall time.
+    ``schedule``: the one schedule with exactly the rules' runs; ``exact``: whether the rules
+    run exactly at the schedule's runs after the start, through the changes of its zone's
+    clock; ``note``: the library's words on what differs and from when (empty when exact).
     """
 
     schedule: Schedule
@@ -585,7 +584,8 @@ def _format_code(format: str) -> int:
 
 
 def import_rules(rules: Union[str, Iterable[str]], format: str, *, utc: bool = False,
-                 gmt_minutes: Optional[int] = None, zone: Optional[str] = None) -> Import:
+                 gmt_minutes: Optional[int] = None, zone: Optional[str] = None,
+                 start: Optional[datetime] = None) -> Import:
     """Reads rules of ``format`` (``"cron"`` or ``"systemd"``; a str is split into lines) as
     one set, the union of their runs, and returns the one schedule with exactly those runs,
     as an Import with the verdict on its own rules of that format.
@@ -594,7 +594,8 @@ def import_rules(rules: Union[str, Iterable[str]], format: str, *, utc: bool = F
     GMT+00:00); with ``gmt_minutes``, in that fixed offset; with ``zone``, in that named
     zone's wall time (given to the library as a ``CRON_TZ=`` line before cron rules, or as
     the last word of each systemd event). Rules may also name their zone themselves.
-    Raises RulesError with the rule and the part at fault and the library's reason.
+    ``exact`` and ``note`` judge the rules against the schedule from ``start`` (an aware
+    datetime; default now). Raises RulesError with the rule and the part at fault and the library's reason.
     """
     if isinstance(rules, str):
         lines = rules.splitlines()
@@ -616,27 +617,26 @@ def import_rules(rules: Union[str, Iterable[str]], format: str, *, utc: bool = F
             lines = [f"{line} {zone}" for line in lines]
     gmt = bool(utc) or gmt_minutes is not None
     offset = _int_field("gmt_minutes", gmt_minutes) if gmt_minutes is not None else 0
+    since = _floor(start, "start") if start is not None else int(time.time())
     data = [line.encode("utf-8") for line in lines]
-    record, status, rule, offset_bytes, length, reason = _schedconv.import_rules(
-        data, code, gmt, offset)
+    record, status, rule, offset_bytes, length, reason, exact, note = _schedconv.import_rules(
+        data, code, gmt, offset, since)
     if record is None:
-        start, count = (_characters(data[rule], offset_bytes, length) if rule < len(data)
+        begin, count = (_characters(data[rule], offset_bytes, length) if rule < len(data)
                         else (offset_bytes, length))
         if zone is not None and format == "cron":
             # The CRON_TZ= line is this call's own: a fault in it is the set's as a whole,
             # and the caller's rules are counted from the next line.
-            rule, start, count = (rule - 1, start, count) if rule > 0 else (0, 0, 0)
+            rule, begin, count = (rule - 1, begin, count) if rule > 0 else (0, 0, 0)
         elif zone is not None and rule < len(data):
             # The zone's name appended to the caller's event is not part of it.
             own = len(lines[rule]) - len(zone) - 1
-            start = min(start, own)
-            count = max(0, min(start + count, own) - start)
-        raise RulesError(reason.decode("utf-8", "replace"), str(status), rule, start, count)
+            begin = min(begin, own)
+            count = max(0, min(begin + count, own) - begin)
+        raise RulesError(reason.decode("utf-8", "replace"), str(status), rule, begin, count)
     schedule = Schedule.__new__(Schedule)
     schedule._adopt(record)
-    exported = record.export(code, int(time.time()))
-    exact, note = (bool(exported[2]), str(exported[3])) if exported is not None else (True, "")
-    return Import(schedule, exact, note)
+    return Import(schedule, bool(exact), str(note))
 
 
 @functools.lru_cache(maxsize=1)

@@ -166,23 +166,24 @@ std::optional<std::tuple<std::vector<std::string>, bool, bool, std::string>> Exp
 }
 
 // The schedule, or None with the status's name, the rule at fault, the part (bytes) and why
-// (bytes, as it quotes the rule).
-std::tuple<std::optional<CSchedConv>, std::string, std::size_t, std::size_t, std::size_t, py::bytes>
-Import(const std::vector<std::string>& rules, int format, bool gmt, int gmtMin) {
+// (bytes, as it quotes the rule); then whether the rules are exact after `from`, and the note.
+std::tuple<std::optional<CSchedConv>, std::string, std::size_t, std::size_t, std::size_t, py::bytes,
+           bool, std::string>
+Import(const std::vector<std::string>& rules, int format, bool gmt, int gmtMin, std::int64_t from) {
     CSchedConv record;
     CSchedConvImportResult result;
     int status = 0;
     {
         py::gil_scoped_release release;
-        status =
-            ImportSchedConv(rules, static_cast<scRuleFormat>(format), gmt, gmtMin, record, result);
+        status = ImportSchedConv(rules, static_cast<scRuleFormat>(format), gmt, gmtMin,
+                                 static_cast<std::time_t>(from), record, result);
     }
     std::optional<CSchedConv> imported;
     if (status == 0) {
         imported = record;
     }
-    return {imported,        ImportStatusName(result.m_Status), result.m_Rule, result.m_Offset,
-            result.m_Length, py::bytes(result.m_Reason)};
+    return {imported,        ImportStatusName(result.m_Status), result.m_Rule,  result.m_Offset,
+            result.m_Length, py::bytes(result.m_Reason),        result.m_Exact, result.m_Note};
 }
 
 std::vector<std::string> ZoneNames() {
@@ -239,8 +240,9 @@ PYBIND11_MODULE(_schedconv, m) {
              "(rules, utc, exact, note) of the runs after `start`, or None.");
 
     m.def("import_rules", &Import, py::arg("rules"), py::arg("format"), py::arg("gmt"),
-          py::arg("gmt_minutes"),
-          "(record or None, status, rule, byte offset, byte length, reason).");
+          py::arg("gmt_minutes"), py::arg("start"),
+          "(record or None, status, rule, byte offset, byte length, reason, exact after start, "
+          "note).");
     m.def("find_interval", &FindInterval, py::arg("text"),
           "Where the text holds its interval field: (byte offset, byte length), or None.");
     m.def("zone_names", &ZoneNames, "The zone and link names of the zone database.");

@@ -1,7 +1,7 @@
 """Rules of cron, systemd and iCalendar: export's results, import's schedules and refusals,
 and exported rules imported back."""
 import pickle
-from datetime import timedelta
+from datetime import datetime, timedelta
 
 import pytest
 
@@ -60,6 +60,26 @@ def test_import_gives_the_schedule_with_those_runs(rules, format, options, text)
     imported = import_rules(rules, format, **options)
     assert imported.schedule == Schedule(text)
     assert imported.exact and imported.note == ""
+
+
+@pytest.mark.parametrize("rules, format, start, changes", [
+    # The spring change skips 02:30, which the schedule runs at 03:30 and cron leaves out.
+    (["CRON_TZ=Europe/Berlin", "30 */2 * * *"], "cron", utc(2027, 1, 4), "2027-03-28T01:00"),
+    (["CRON_TZ = Europe/Berlin 30 */2 * * *"], "cron", utc(2027, 4, 1), "2027-10-31T01:00"),
+    (["*-*-* *:00/20 Europe/Berlin"], "systemd", utc(2027, 1, 4), "2027-10-31T01:00"),
+    (["0,30 8-16 * * 1-5"], "cron", utc(2027, 1, 4), None),
+])
+def test_import_judges_the_rules_from_the_start(rules, format, start, changes):
+    imported = import_rules(rules, format, start=start)
+    assert imported.exact is (changes is None)
+    if changes is None:
+        assert imported.note == ""
+    else:
+        assert f"changes at {changes}" in imported.note
+    # From now, a zone that changes its clock twice a year gives a note too.
+    assert import_rules(rules, format).exact is (changes is None)
+    with pytest.raises(TypeError):
+        import_rules(rules, format, start=datetime(2027, 1, 4))
 
 
 @pytest.mark.parametrize("rules, format, options, status, rule, part", [

@@ -1214,6 +1214,113 @@ TEST(ToolImport, CrontabLinesLeaveTheCommandOut) {
     EXPECT_EQ(nlohmann::json::parse(offset.out)["record"]["gmtMin"], 60);
 }
 
+// Rules the schedule does not follow through every change of the zone's clock are still
+// imported (status 0), with the library's note on standard error and in the JSON; --at, read
+// in the schedule's zone, is where the judgement starts.
+TEST(ToolImport, RulesThatAreNotExactCarryTheNote) {
+    struct Case {
+        std::vector<std::string> rules;
+        const char* at;  // nullptr: now
+        const char* text;
+        const char* note;  // a part of the note; nullptr when exact
+    };
+    const char* const berlin = "Every 2 hour(s), all week, 00:30 - 24:00, Europe/Berlin";
+    const Case cases[] = {
+        {{"CRON_TZ=Europe/Berlin", "30 */2 * * *"},
+         "2027-01-01",
+         berlin,
+         "The clock of Europe/Berlin changes at 2027-03-28T01:00:00Z"},
+        {{"CRON_TZ=Europe/Berlin 30 */2 * * *"},
+         "2027-04-01T00:00Z",
+         berlin,
+         "changes at 2027-10-31T01:00:00Z"},
+        {{"CRON_TZ = Europe/Berlin 30 */2 * * *"}, "2027-01-01", berlin, "2027-03-28"},
+        // 02:30 in Berlin, before that day's change at 01:00 UTC (in UTC it would be after).
+        {{"CRON_TZ=Europe/Berlin", "30 */2 * * *"},
+         "2027-10-31T02:30",
+         berlin,
+         "changes at 2027-10-31T01:00:00Z"},
+        {{"CRON_TZ=Europe/Berlin", "30 */2 * * *"}, nullptr, berlin, "The clock of Europe/Berlin"},
+        {{"*-*-* *:00/20 Europe/Berlin"}, "2027-01-01", nullptr, "changes at 2027-10-31"},
+        {{"CRON_TZ=Europe/Berlin", "0 9 * * 1-5"},
+         "2027-01-01",
+         "Every 24 hour(s), Mon - Fri, 09:00 - 09:01, Europe/Berlin",
+         nullptr},
+        {{"*/20 8-16 * * 1-5"}, nullptr, "Every 20 minute(s), Mon - Fri, 08:00 - 17:00", nullptr},
+    };
+    for (const Case& c : cases) {
+        const bool systemd = c.rules.front().find('*') == 0 && c.rules.front()[1] == '-';
+        std::vector<std::string> command = {"import", "--from", systemd ? "systemd" : "cron"};
+        if (c.at != nullptr) {
+            command.insert(command.end(), {"--at", c.at});
+        }
+        command.insert(command.end(), c.rules.begin(), c.rules.end());
+        const std::string label = c.rules.back() + " at " + (c.at != nullptr ? c.at : "now");
+        const ToolRun run = RunTool(command);
+        EXPECT_EQ(run.status, 0) << label << run.err;
+        if (c.text != nullptr) {
+            EXPECT_EQ(run.out, std::string(c.text) + "\n") << label;
+        }
+        command.push_back("--json");
+        const ToolRun json = RunTool(command);
+        ASSERT_EQ(json.status, 0) << label << json.err;
+        const auto out = nlohmann::json::parse(json.out);
+        EXPECT_EQ(out["exact"], c.note == nullptr) << label;
+        const std::string note = out["note"];
+        if (c.note == nullptr) {
+            EXPECT_EQ(note, "") << label;
+            EXPECT_EQ(run.err, "") << label;
+        } else {
+            EXPECT_THAT(note, HasSubstr(c.note)) << label;
+            EXPECT_EQ(run.err, "schedconv: note: the rules are not exact: " + note + "\n") << label;
+        }
+    }
+    EXPECT_EQ(RunTool({"import", "--from", "cron", "--at", "soon", "0 9 * * *"}).status, kUsage);
+
+    // A rules file: each rule line with its own judgement, the other lines with none.
+    ToolInput input;
+    input.stdinText = "CRON_TZ=Europe/Berlin\n30 */2 * * *\n0 9 * * *\n";
+    const ToolRun file =
+        RunTool({"import", "--from", "cron", "--at", "2027-01-01", "--rules", "-"}, input);
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_THAT(file.out, HasSubstr("<stdin>:2: " + std::string(berlin) +
+                                    "\n<stdin>:2: note: the rules are not exact: The clock of "
+                                    "Europe/Berlin changes at 2027-03-28T01:00:00Z"));
+    EXPECT_THAT(file.out, HasSubstr("\n<stdin>:3: Every 24 hour(s), all week, 09:00 - 09:01, "
+                                    "Europe/Berlin\n"));
+    const ToolRun lines = RunTool(
+        {"import", "--from", "cron", "--at", "2027-01-01", "--rules", "-", "--json"}, input);
+    ASSERT_EQ(lines.status, 0) << lines.err;
+    std::vector<nlohmann::json> objects;
+    std::size_t begin = 0;
+    for (std::size_t end; (end = lines.out.find('\n', begin)) != std::string::npos;
+         begin = end + 1) {
+        objects.push_back(nlohmann::json::parse(lines.out.substr(begin, end - begin)));
+    }
+    ASSERT_EQ(objects.size(), 3u) << lines.out;
+    EXPECT_TRUE(objects[0]["exact"].is_null());
+    EXPECT_TRUE(objects[0]["note"].is_null());
+    EXPECT_EQ(objects[1]["exact"], false);
+    EXPECT_THAT(objects[1]["note"].get<std::string>(), HasSubstr("2027-03-28"));
+    EXPECT_EQ(objects[2]["exact"], true);
+    EXPECT_EQ(objects[2]["note"], "");
+}
+
+// A zone before the rule, in the spaced form too, is found where the library finds it, so a
+// fault in it is shown under the rule as it was typed.
+TEST(ToolImport, AZoneBeforeTheRuleIsShownAsTyped) {
+    const ToolRun run = RunTool({"import", "--from", "cron", "CRON_TZ = Europe/Berln 0 9 * * *"});
+    EXPECT_EQ(run.status, kBadInput);
+    EXPECT_THAT(run.err, HasSubstr("column 11: unknown time zone \"Europe/Berln\""));
+    EXPECT_THAT(run.err, HasSubstr("\n  CRON_TZ = Europe/Berln 0 9 * * *\n"
+                                   "            ^~~~~~~~~~~~\n"));
+    const ToolRun command =
+        RunTool({"import", "--from", "cron", "CRON_TZ =  Asia/Tokyo\t0 9 * * 1-5 /bin/job"});
+    EXPECT_EQ(command.status, 0) << command.err;
+    EXPECT_EQ(command.out, "Every 24 hour(s), Mon - Fri, 09:00 - 09:01, Asia/Tokyo\n");
+    EXPECT_THAT(command.err, HasSubstr("\"/bin/job\""));
+}
+
 // One rule a line from a file or standard input, each with its own result.
 TEST(ToolImport, RulesFromAFileOneALine) {
     ToolInput input;

@@ -44,6 +44,8 @@ CASES = [
     ("export", ["export", "--to", "rrule", LOCAL, "--from", "2026-03-20"], ""),
     ("import", ["import", "--from", "cron", "CRON_TZ=Europe/Berlin", "0,30 8 * * 1-5 job"], ""),
     ("import", ["import", "--from", "systemd", "--gmt", "+02:00", "Mon..Fri 08..16:0/5"], ""),
+    ("import", ["import", "--from", "cron", "--at", "2027-01-01", "CRON_TZ=Europe/Berlin",
+                "30 */2 * * *"], ""),
     ("importLine", ["import", "--from", "cron", "--rules", "-"], CRONTAB),
     ("zones", ["zones", "Europe/B"], ""),
     ("error", ["show", "Every 5 minute(s), Mon - Fry, all day"], ""),

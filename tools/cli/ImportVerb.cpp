@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/ExitStatus.h"
+#include "cli/TimeText.h"
 #include "cli/ValueParsing.h"
 #include "cli/Verb.h"
 #include "files/InputFile.h"
@@ -49,21 +51,16 @@ struct CronLine {
     std::string command;  // empty when the line holds only the rule
 };
 
-CronLine SplitCronLine(std::string_view line) {
+CronLine SplitCronLine(const std::string& line) {
     std::size_t at = 0;
     while (at < line.size() && IsBlank(line[at])) {
         ++at;
     }
     // A zone named before the rule ("CRON_TZ=Europe/Berlin 0 9 * * *") belongs to the rule.
     std::size_t end = at;
-    constexpr std::string_view kZonePrefix = "CRON_TZ=";
-    if (line.substr(at, kZonePrefix.size()) == kZonePrefix) {
-        while (end < line.size() && !IsBlank(line[end])) {
-            ++end;
-        }
-        while (end < line.size() && IsBlank(line[end])) {
-            ++end;
-        }
+    CSchedConvCronZone zone;
+    if (FindSchedConvCronZone(line, zone)) {
+        end = zone.m_Rest;
     }
     const std::size_t fields = end < line.size() && line[end] == '@' ? 1 : 5;
     for (std::size_t field = 0; field < fields && end < line.size(); ++field) {
@@ -78,7 +75,7 @@ CronLine SplitCronLine(std::string_view line) {
     while (command < line.size() && IsBlank(line[command])) {
         ++command;
     }
-    return {std::string(line.substr(0, end)), std::string(line.substr(command))};
+    return {line.substr(0, end), line.substr(command)};
 }
 
 // A crontab line that sets a variable, "NAME=VALUE" or "NAME = VALUE" as cron daemons read
@@ -89,9 +86,16 @@ struct Setting {
 };
 
 // The setting a line holds, if the line is one: a name of letters, digits and underscores,
-// then "=" with blanks either side. A CRON_TZ= prefix before a rule is no setting: a rule
-// follows its value.
-std::optional<Setting> SettingOf(std::string_view line) {
+// then "=" with blanks either side. CRON_TZ is read as the library reads it: before a rule
+// it is no setting but the rule's zone.
+std::optional<Setting> SettingOf(const std::string& line) {
+    CSchedConvCronZone zone;
+    if (FindSchedConvCronZone(line, zone)) {
+        if (zone.m_Rest < line.size()) {
+            return std::nullopt;  // CRON_TZ=Zone followed by a rule
+        }
+        return Setting{"CRON_TZ", line.substr(zone.m_Name, zone.m_NameLength)};
+    }
     std::size_t at = 0;
     while (at < line.size() && IsBlank(line[at])) {
         ++at;
@@ -104,7 +108,7 @@ std::optional<Setting> SettingOf(std::string_view line) {
     if (at == name || std::isdigit(static_cast<unsigned char>(line[name])) != 0) {
         return std::nullopt;
     }
-    Setting setting{std::string(line.substr(name, at - name)), {}};
+    Setting setting{line.substr(name, at - name), {}};
     while (at < line.size() && IsBlank(line[at])) {
         ++at;
     }
@@ -119,35 +123,8 @@ std::optional<Setting> SettingOf(std::string_view line) {
     while (end > at && IsBlank(line[end - 1])) {
         --end;
     }
-    setting.value = std::string(line.substr(at, end - at));
-    if (setting.name == "CRON_TZ" && setting.value.find_first_of(" \t") != std::string::npos) {
-        return std::nullopt;  // CRON_TZ=Zone followed by a rule
-    }
+    setting.value = line.substr(at, end - at);
     return setting;
-}
-
-// "CRON_TZ = Asia/Tokyo 0 9 * * *" as the library reads it: "CRON_TZ=Asia/Tokyo 0 9 * * *".
-std::string Unspaced(const std::string& rule) {
-    std::size_t at = 0;
-    while (at < rule.size() && IsBlank(rule[at])) {
-        ++at;
-    }
-    constexpr std::string_view kName = "CRON_TZ";
-    if (std::string_view(rule).substr(at, kName.size()) != kName) {
-        return rule;
-    }
-    std::size_t equals = at + kName.size();
-    while (equals < rule.size() && IsBlank(rule[equals])) {
-        ++equals;
-    }
-    if (equals == rule.size() || rule[equals] != '=') {
-        return rule;
-    }
-    std::size_t value = equals + 1;
-    while (value < rule.size() && IsBlank(rule[value])) {
-        ++value;
-    }
-    return rule.substr(0, at) + "CRON_TZ=" + rule.substr(value);
 }
 
 // The outcome of one import.
@@ -158,11 +135,13 @@ struct Imported {
     CSchedConvImportResult result;
 };
 
-// The zone the rules are read in: --gmt's offset, --zone's name, or the machine's.
+// The zone the rules are read in: --gmt's offset, --zone's name, or the machine's; and the
+// instant their exactness is judged from.
 struct RuleZone {
     const std::string* gmt = nullptr;
     int gmtMin = scNoOffset;
     const std::string* name = nullptr;
+    const std::string* at = nullptr;  // --at: the instant the rules' exactness is judged from
 };
 
 Imported Import(std::vector<std::string> rules, scRuleFormat format, const RuleZone& zone) {
@@ -176,8 +155,8 @@ Imported Import(std::vector<std::string> rules, scRuleFormat format, const RuleZ
             }
         }
     }
-    if (ImportSchedConv(rules, format, zone.gmt != nullptr, zone.gmtMin, imported.schedule,
-                        imported.result) != 0) {
+    if (ImportSchedConv(rules, format, zone.gmt != nullptr, zone.gmtMin, std::time(nullptr),
+                        imported.schedule, imported.result) != 0) {
         imported.status = imported.result.m_Status == scImportSyntax ? kExitUsage : kExitBadInput;
         // The names closest to a zone that names none, as wherever a zone is named.
         if (imported.result.m_Rule < rules.size() &&
@@ -194,7 +173,24 @@ Imported Import(std::vector<std::string> rules, scRuleFormat format, const RuleZ
         return imported;
     }
     imported.schedule.GetString(imported.text);
+    if (zone.at != nullptr) {
+        // --at is read in the zone the schedule is in, as the other verbs read their times,
+        // and that zone is known only once the rules are read.
+        CSchedConv schedule;
+        const std::time_t from = ParseInstant("--at", *zone.at, Clock::For({}, imported.schedule));
+        ImportSchedConv(rules, format, zone.gmt != nullptr, zone.gmtMin, from, schedule,
+                        imported.result);
+    }
     return imported;
+}
+
+// The note that the rules are not exact, on standard error after the text.
+void ReportInexact(const CSchedConvImportResult& result) {
+    if (!result.m_Exact) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "schedconv: note: the rules are not exact: %s\n",
+                     result.m_Note.c_str());
+    }
 }
 
 const char* RefusalCheck(const CSchedConvImportResult& result) {
@@ -252,7 +248,7 @@ int ImportArguments(const Arguments& arguments, scRuleFormat format, const RuleZ
     for (const std::string& given : arguments.positional) {
         CronLine line{given, {}};
         if (format == scCronRules) {
-            line = SplitCronLine(Unspaced(given));
+            line = SplitCronLine(given);
         }
         rules.push_back(line.rule);
         commands.push_back(line.command);
@@ -263,11 +259,14 @@ int ImportArguments(const Arguments& arguments, scRuleFormat format, const RuleZ
         return imported.status;
     }
     if (arguments.Has("--json")) {
-        WriteJsonLine(
-            {{"record", RecordJson(imported.schedule)}, {"commands", CommandsJson(commands)}});
+        WriteJsonLine({{"record", RecordJson(imported.schedule)},
+                       {"commands", CommandsJson(commands)},
+                       {"exact", imported.result.m_Exact},
+                       {"note", imported.result.m_Note}});
         return kExitSuccess;
     }
     std::printf("%s\n", imported.text.c_str());
+    ReportInexact(imported.result);
     for (std::size_t i = 0; i < commands.size(); ++i) {
         if (!commands[i].empty()) {
             std::fflush(stdout);
@@ -305,9 +304,11 @@ public:
         : m_Input(input), m_Json(json), m_Texts(texts) {}
 
     void Imported(unsigned long long line, const std::string& rule, const std::string& zone,
-                  const std::string& command, const std::string& text, const CSchedConv& schedule) {
+                  const std::string& command, const std::string& text, const CSchedConv& schedule,
+                  const CSchedConvImportResult& result) {
         if (m_Json) {
-            Write(line, rule, zone, command, {}, RecordJson(schedule), Json());
+            Write(line, rule, zone, command, {}, RecordJson(schedule), Json(), result.m_Exact,
+                  result.m_Note);
             return;
         }
         if (m_Texts) {
@@ -319,6 +320,9 @@ public:
             note += "  (command left out: " + QuotedPart(command) + ")";
         }
         Say(note);
+        if (!result.m_Exact) {
+            Say(Origin(line) + "note: the rules are not exact: " + result.m_Note);
+        }
     }
 
     void Failed(unsigned long long line, const std::string& rule, const std::string& zone,
@@ -326,7 +330,8 @@ public:
                 const char* check) {
         if (m_Json) {
             Write(line, rule, zone, command, setting, Json(),
-                  Json({{"message", message}, {"check", check}, {"column", Json()}}));
+                  Json({{"message", message}, {"check", check}, {"column", Json()}}), Json(),
+                  Json());
             return;
         }
         Say(Origin(line) + "error: " + Printable(message));
@@ -335,7 +340,7 @@ public:
     // A setting: CRON_TZ, which the rules after it take, or another, left out.
     void Set(unsigned long long line, const std::string& setting, bool leftOut) {
         if (m_Json) {
-            Write(line, {}, {}, {}, setting, Json(), Json());
+            Write(line, {}, {}, {}, setting, Json(), Json(), Json(), Json());
         } else if (leftOut) {
             Say(Origin(line) + "left out the setting " + QuotedPart(setting));
         }
@@ -354,7 +359,7 @@ private:
     }
     void Write(unsigned long long line, const std::string& rule, const std::string& zone,
                const std::string& command, const std::string& setting, const Json& record,
-               const Json& error) const {
+               const Json& error, const Json& exact, const Json& note) const {
         const auto orNull = [](const std::string& value) {
             return value.empty() ? Json() : Json(value);
         };
@@ -365,7 +370,9 @@ private:
                        {"zone", orNull(zone)},
                        {"command", orNull(command)},
                        {"setting", orNull(setting)},
-                       {"error", error}});
+                       {"error", error},
+                       {"exact", exact},
+                       {"note", note}});
     }
 
     const InputFile& m_Input;
@@ -433,7 +440,7 @@ int ImportFile(const std::string& given, const Arguments& arguments, scRuleForma
             continue;
         }
         if (format == scCronRules) {
-            if (const std::optional<Setting> setting = SettingOf(line.text)) {
+            if (const std::optional<Setting> setting = SettingOf(std::string(line.text))) {
                 const std::string written = setting->name + "=" + setting->value;
                 if (setting->name != "CRON_TZ") {
                     tally.settings.push_back(written);
@@ -456,11 +463,12 @@ int ImportFile(const std::string& given, const Arguments& arguments, scRuleForma
         }
         CronLine split{std::string(line.text), {}};
         if (format == scCronRules) {
-            split = SplitCronLine(Unspaced(std::string(line.text)));
+            split = SplitCronLine(std::string(line.text));
         }
         std::vector<std::string> rules;
         // A prefix of the line's own comes after the file's CRON_TZ and wins over it.
-        const bool prefixed = split.rule.find("CRON_TZ=") != std::string::npos;
+        CSchedConvCronZone ownZone;
+        const bool prefixed = format == scCronRules && FindSchedConvCronZone(split.rule, ownZone);
         RuleZone lineZone = zone;
         if (prefixed) {
             lineZone.name = nullptr;
@@ -484,7 +492,7 @@ int ImportFile(const std::string& given, const Arguments& arguments, scRuleForma
             ++tally.commands;
         }
         report.Imported(number, split.rule, ruleZone, split.command, imported.text,
-                        imported.schedule);
+                        imported.schedule, imported.result);
     }
     if (!input.Close()) {
         return kExitUsage;
@@ -501,8 +509,12 @@ int RunImport(const Arguments& arguments) {
     zone.gmt = arguments.Value("--gmt");
     zone.gmtMin = zone.gmt != nullptr ? ParseOffset(*zone.gmt) : scNoOffset;
     zone.name = arguments.Value("--zone");
+    zone.at = arguments.Value("--at");
     if (zone.gmt != nullptr && zone.name != nullptr) {
         throw UsageError("--gmt and --zone both name the rules' zone; give one");
+    }
+    if (zone.at != nullptr) {
+        ParseInstant("--at", *zone.at);  // a malformed time is refused before any output
     }
     if (zone.name != nullptr) {
         CSchedConv probe;
@@ -538,16 +550,18 @@ const Verb& ImportVerb() {
         "import",
         "turn cron rules or systemd calendar events into one schedule text",
         "schedconv import --from cron|systemd [--gmt OFFSET | --zone NAME]\n"
-        "       [--json] RULE...\n"
+        "       [--at TIME] [--json] RULE...\n"
         "       schedconv import --from cron|systemd [--gmt OFFSET | --zone NAME]\n"
-        "       [--json | --texts] --rules FILE|-",
+        "       [--at TIME] [--json | --texts] --rules FILE|-",
         "Reads the rules as one set (the union of their runs) and prints the one schedule text\n"
         "whose runs are exactly theirs. Nothing is approximated: rules that no single schedule\n"
         "expresses are refused with the reason. A cron RULE may be a whole crontab line: the\n"
         "command after the five fields (or after @daily and the like) is left out, and named\n"
         "in a note on standard error (with --json, in \"commands\"). A cron rule after a\n"
         "CRON_TZ=ZONE rule, or with CRON_TZ=ZONE before its fields, is read in that zone and\n"
-        "gives a schedule in it; a systemd event may end in a zone's name.\n",
+        "gives a schedule in it; a systemd event may end in a zone's name. Where a change of\n"
+        "the zone's clock after --at makes the rules' engine run otherwise than the schedule,\n"
+        "the text is still printed, with a note on standard error saying what differs.\n",
         {{"--from", "FORMAT",
           "the rules' language (not a time, unlike next --from): cron for\n"
           "five-field crontab rules such as \"*/20 8-16 * * 1-5\" or @daily,\n"
@@ -559,6 +573,11 @@ const Verb& ImportVerb() {
          {"--zone", "NAME",
           "the named zone the rules are written in, such as Europe/Berlin: the\n"
           "schedule is in that zone (as CRON_TZ=NAME before cron rules)"},
+         {"--at", "TIME",
+          "judge from TIME, instead of now, whether the rules run exactly at the\n"
+          "schedule's runs: @SECONDS, now, +2h, 2026-12-22 (midnight) or\n"
+          "2026-12-22T08:00 in the schedule's zone, with Z or an offset such as\n"
+          "+01:00 after it"},
          {"--rules", "FILE",
           "read one rule a line from FILE (- for standard input), each on its\n"
           "own, and print each line's result as FILE:LINE: TEXT or\n"
@@ -570,9 +589,10 @@ const Verb& ImportVerb() {
           "with --rules: print the texts alone on standard output, one a line,\n"
           "so that they make a schedule file; where each came from, and the\n"
           "errors, go to standard error"},
-         JsonOption("print {\"record\": {...}, \"commands\": [...]}; with --rules one\n"
-                    "object a line with \"file\", \"line\", \"rule\", \"zone\", \"command\",\n"
-                    "\"setting\", \"record\" and \"error\"")},
+         JsonOption("print {\"record\": {...}, \"commands\": [...], \"exact\": true or\n"
+                    "false, \"note\": \"\" when exact}; with --rules one object a line\n"
+                    "with \"file\", \"line\", \"rule\", \"zone\", \"command\", \"setting\",\n"
+                    "\"record\", \"error\", \"exact\" and \"note\"")},
         "Exit status: 0 with the text; 1 when no single schedule has the rules' runs, or a\n"
         "zone is unknown, with the reason on standard error, or with --rules when a line\n"
         "failed; 2 when a rule does not parse, with its position.\n",

@@ -87,7 +87,7 @@ _schedconv() {
         next | prev) options="-n --from --until --local --utc --json" ;;
         active) options="--at --local --utc --json" ;;
         export) options="--to --from --local --utc --json" ;;
-        import) options="--from --gmt --zone --rules --texts --json" ;;
+        import) options="--from --gmt --zone --at --rules --texts --json" ;;
         zones) options="--json" ;;
         *) return ;;
     esac

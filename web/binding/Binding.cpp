@@ -346,14 +346,20 @@ val Export(int freq, int startDay, int endDay, int startMin, int endMin, bool gm
     return out;
 }
 
-// The imported record is left as the last record (its fields in the table), with the text.
-val Import(val jsRules, int format, bool gmt, int gmtMin) {
+// The imported record is left as the last record (its fields in the table), with the text
+// and whether the rules are exact after `from`. Null when `from` is beyond the instants the
+// build converts.
+val Import(val jsRules, int format, bool gmt, int gmtMin, double from) {
     const std::vector<std::string> rules = emscripten::vecFromJSArray<std::string>(jsRules);
+    std::time_t at = 0;
+    if (!StartOfSearch(from, true, at)) {
+        return val::null();
+    }
     CSchedConv schedule;
     CSchedConvImportResult result;
     val out = val::object();
-    const int status =
-        ImportSchedConv(rules, static_cast<scRuleFormat>(format), gmt, gmtMin, schedule, result);
+    const int status = ImportSchedConv(rules, static_cast<scRuleFormat>(format), gmt, gmtMin, at,
+                                       schedule, result);
     out.set("status", static_cast<int>(result.m_Status));
     if (status != 0) {
         out.set("rule", static_cast<double>(result.m_Rule));
@@ -365,6 +371,8 @@ val Import(val jsRules, int format, bool gmt, int gmtMin) {
     schedule.SetLocalBias(0);
     g_Last = schedule;
     out.set("text", Answer(g_Last, 0, 0));
+    out.set("exact", result.m_Exact);
+    out.set("note", result.m_Note.empty() ? val::null() : val(result.m_Note));
     return out;
 }
 

@@ -5,7 +5,7 @@
 //   prev   TEXT FROM COUNT               runs before FROM
 //   active TEXT AT
 //   export TEXT FORMAT FROM              FORMAT 1 cron, 2 systemd, 3 rrule
-//   import FORMAT GMT GMTMIN RULE...     GMT 0 or 1
+//   import FORMAT GMT GMTMIN FROM RULE...  GMT 0 or 1; exactness judged after FROM
 //   time-next TEXT FROM COUNT REPEAT     nanoseconds per COUNT runs after FROM, the benchmark's
 //   time-text TEXT REPEAT                native figures; nanoseconds per text read and written
 #include <chrono>
@@ -115,18 +115,22 @@ std::string Export(const std::string& text, int format, std::time_t from) {
 }
 
 std::string Import(const std::vector<std::string>& fields) {
-    const std::vector<std::string> rules(fields.begin() + 4, fields.end());
+    const std::vector<std::string> rules(fields.begin() + 5, fields.end());
     CSchedConv schedule;
     CSchedConvImportResult result;
     if (ImportSchedConv(rules, static_cast<scRuleFormat>(std::atoi(fields[1].c_str())),
-                        fields[2] == "1", std::atoi(fields[3].c_str()), schedule, result) != 0) {
+                        fields[2] == "1", std::atoi(fields[3].c_str()),
+                        static_cast<std::time_t>(std::atoll(fields[4].c_str())), schedule,
+                        result) != 0) {
         return "{\"status\":" + std::to_string(result.m_Status) +
                ",\"rule\":" + std::to_string(result.m_Rule) +
                ",\"offset\":" + std::to_string(result.m_Offset) +
                ",\"length\":" + std::to_string(result.m_Length) +
                ",\"reason\":" + Quoted(result.m_Reason) + "}";
     }
-    return "{\"status\":0," + Record(schedule) + "}";
+    return "{\"status\":0," + Record(schedule) +
+           ",\"exact\":" + (result.m_Exact ? "true" : "false") +
+           ",\"note\":" + (result.m_Note.empty() ? "null" : Quoted(result.m_Note)) + "}";
 }
 
 // Nanoseconds per repetition of the work, and a sum of its results that the work cannot be
@@ -189,7 +193,7 @@ std::string Answer(const std::vector<std::string>& f) {
     if (verb == "time-text" && f.size() == 3) {
         return TimeText(f[1], std::atoi(f[2].c_str()));
     }
-    if (verb == "import" && f.size() >= 5) {
+    if (verb == "import" && f.size() >= 6) {
         return Import(f);
     }
     return "{\"error\":" + Quoted("no such request: " + verb) + "}";

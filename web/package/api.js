@@ -296,7 +296,8 @@ function createSchedConvApi(createModule, host, zoneFiles) {
 
   // Reads rules of the format into the one schedule with their runs, in the offset
   // options.gmtMinutes when given, else in local time (or the zone the rules name). Exactness
-  // and the note are those of the schedule's own rules of the format from options.from.
+  // and the note are the library's verdict on the rules against the schedule after
+  // options.from.
   function importRules(rules, format, options = {}) {
     const m = module();
     if (!Array.isArray(rules) || !rules.every((r) => typeof r === 'string' && !r.includes('\0'))) {
@@ -305,9 +306,9 @@ function createSchedConvApi(createModule, host, zoneFiles) {
     const code = formatCode(format);
     const gmt = options.gmtMinutes !== undefined && options.gmtMinutes !== null;
     if (gmt && !Number.isInteger(options.gmtMinutes)) throw new TypeError('gmtMinutes is a whole number');
-    const from = options.from ?? new Date();
-    seconds(from, 'options.from');
-    const answer = m.importRules(rules, code, gmt, gmt ? options.gmtMinutes : 0);
+    const from = Math.floor(seconds(options.from ?? new Date(), 'options.from'));
+    const answer = m.importRules(rules, code, gmt, gmt ? options.gmtMinutes : 0, from);
+    if (answer === null) throw new RangeError('from is beyond the instants this build can convert');
     if (answer.status !== 0) {
       const check = answer.status === 1 ? 'syntax' : 'inexpressible';
       const rule = rules[answer.rule] ?? '';
@@ -315,9 +316,7 @@ function createSchedConvApi(createModule, host, zoneFiles) {
       const end = stringIndex(rule, answer.offset + answer.length);
       throw new ScheduleError(answer.reason, check, begin, end - begin, { rule: answer.rule });
     }
-    const schedule = scheduleOfTable(answer.text, table());
-    const exported = schedule.export(format, from);
-    return { schedule, exact: exported.exact, note: exported.note };
+    return { schedule: scheduleOfTable(answer.text, table()), exact: answer.exact, note: answer.note };
   }
 
   // The zone and link names of the database, in byte order.

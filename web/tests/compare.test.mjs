@@ -141,8 +141,13 @@ test('exported rules as the native library writes them', () => {
   assert.throws(() => Schedule.parse(TEXTS[0]).export('crontab'), RangeError);
 });
 
-test('rules imported as the native library imports them', () => {
+test('rules imported as the native library imports them, exactness too', () => {
   const cases = [
+    // Not exact: the changes of Berlin's clock after each from.
+    [['CRON_TZ=Europe/Berlin', '30 */2 * * *'], 'cron', { from: new Date('2027-01-01T00:00:00Z') }],
+    [['CRON_TZ = Europe/Berlin 30 */2 * * *'], 'cron', { from: new Date('2027-04-01T00:00:00Z') }],
+    [['*-*-* *:00/20 Europe/Berlin'], 'systemd', {}],
+    [['30 1-3 * * 0'], 'cron', {}],
     [['*/20 8-16 * * 1-5'], 'cron', {}],
     [['CRON_TZ=Europe/Berlin', '0,30 8-16 * * 1-5'], 'cron', {}],
     [['CRON_TZ=America/New_York', '0 * * * *'], 'cron', {}],
@@ -161,16 +166,23 @@ test('rules imported as the native library imports them', () => {
     [['Mön *-*-* 8:00'], 'systemd', {}],
   ];
   const codes = { cron: 1, systemd: 2, rrule: 3 };
+  const fromOf = (options) => options.from ?? new Date('2026-02-01T00:00:00Z');
   const answers = ask(cases.map(([rules, format, options]) =>
-    ['import', codes[format], options.gmtMinutes === undefined ? 0 : 1, options.gmtMinutes ?? 0, ...rules]));
+    ['import', codes[format], options.gmtMinutes === undefined ? 0 : 1, options.gmtMinutes ?? 0,
+     fromOf(options).getTime() / 1000, ...rules]));
+  assert.deepEqual(answers.slice(0, 3).map((answer) => answer.exact), [false, false, false]);
+  assert.match(answers[0].note, /changes at 2027-03-28T01:00:00Z/);
+  assert.match(answers[1].note, /changes at 2027-10-31T01:00:00Z/);
   cases.forEach(([rules, format, options], i) => {
     const native = answers[i];
     const label = `${rules.join(' | ')} (${format})`;
     if (native.status === 0) {
-      const from = new Date('2026-02-01T00:00:00Z');
+      const from = fromOf(options);
       const imported = importRules(rules, format, { ...options, from });
       assert.equal(imported.schedule.text, native.text, label);
       assert.equal(imported.schedule.zone, native.zone, label);
+      assert.equal(imported.exact, native.exact, label);
+      assert.equal(imported.note, native.note, label);
       const exported = imported.schedule.export(format, from);
       assert.equal(imported.exact, exported.exact, label);
       assert.equal(imported.note, exported.note, label);
