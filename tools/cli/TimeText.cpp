@@ -411,8 +411,8 @@ std::optional<ShownInstant> ShowInstant(std::time_t at, const Clock& clock) {
     }
     ShownInstant shown;
     shown.local = Date(local) + " " +
-                  std::string(ShortDayName(calendar::WeekDay::FromIndex(local.tm_wday).Record())) + " " +
-                  ClockText(local, local.tm_sec != 0) + " " + Offset(offset, false);
+                  std::string(ShortDayName(calendar::WeekDay::FromIndex(local.tm_wday).Record())) +
+                  " " + ClockText(local, local.tm_sec != 0) + " " + Offset(offset, false);
     shown.utc = Date(utc) + " " + ClockText(utc, utc.tm_sec != 0) + " UTC";
     shown.localIso = Date(local) + "T" + ClockText(local, true) + Offset(offset, true);
     shown.utcIso = Date(utc) + "T" + ClockText(utc, true) + "Z";
