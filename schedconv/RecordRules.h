@@ -70,7 +70,8 @@ constexpr SpanShape SpanShapeOf(int startDay, int endDay, int startMin, int endM
     const int days = DaysInRange(startDay, endDay);
     if (CoversWholeDay(startMin, endMin)) {
         return {0, days * kMinutesPerDay,
-                CoversWholeWeek(startDay, endDay) ? kMondayOfWeek : WeekDay::FromRecord(startDay), 1};
+                CoversWholeWeek(startDay, endDay) ? kMondayOfWeek : WeekDay::FromRecord(startDay),
+                1};
     }
     const int length = endMin - startMin;
     return {startMin,
