@@ -56,12 +56,12 @@ public:
         m_Index = m_Index == 0 ? kDaysPerWeek - 1 : m_Index - 1;
         return *this;
     }
-    constexpr WeekDay operator++(int) {
+    constexpr const WeekDay operator++(int) {
         const WeekDay before = *this;
         ++*this;
         return before;
     }
-    constexpr WeekDay operator--(int) {
+    constexpr const WeekDay operator--(int) {
         const WeekDay before = *this;
         --*this;
         return before;

@@ -100,7 +100,7 @@ nlohmann::ordered_json DaysAndWindowJson(const DaysAndWindow& values) {
 ScheduleView ViewOf(const CSchedConv& record, std::time_t at, bool atGiven) {
     ScheduleView view;
     record.GetString(view.text);
-    view.record = RecordJson(record);
+    view.schedule = record;
     view.at = at;
     view.atGiven = atGiven;
     scWeekDay startDay;
@@ -172,7 +172,7 @@ std::string DescribeForPerson(const ScheduleView& view) {
 nlohmann::ordered_json DescribeAsJson(const ScheduleView& view) {
     using Json = nlohmann::ordered_json;
     Json json;
-    json["record"] = view.record;
+    json["record"] = RecordJson(view.schedule);
     json["localBias"] = view.localBias != scNoOffset ? Json(view.localBias) : Json();
     json["local"] = view.local ? DaysAndWindowJson(*view.local) : Json();
     json["timeZoneOffset"] = view.zoneName ? Json(view.zoneOffset) : Json();

@@ -39,7 +39,7 @@ struct ScheduleView {
     int zoneOffset = 0;
     std::optional<std::time_t> nextChange;
     CSchedConvSpans spans;  // when each span opens and lasts, and its runs
-    nlohmann::ordered_json record;
+    CSchedConv schedule;    // the record itself, for its JSON object
 };
 
 // The view at the instant `at` (`atGiven` when it was asked for rather than now).
