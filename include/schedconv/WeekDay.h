@@ -56,12 +56,12 @@ public:
         m_Index = m_Index == 0 ? kDaysPerWeek - 1 : m_Index - 1;
         return *this;
     }
-    constexpr const WeekDay operator++(int) {
+    constexpr WeekDay operator++(int) {
         const WeekDay before = *this;
         ++*this;
         return before;
     }
-    constexpr const WeekDay operator--(int) {
+    constexpr WeekDay operator--(int) {
         const WeekDay before = *this;
         --*this;
         return before;
