@@ -88,6 +88,7 @@ bool NamedZone::Read() {
             return false;  // cctz cannot list its changes beyond this one
         }
         if (change > kTableEnd + kCheckedBeyond) {
+            m_Complete = false;  // cctz answers there
             break;
         }
         if (first) {

@@ -43,8 +43,8 @@ WallLookup OffsetTable::LookUpWall(std::int64_t wall) const {
         return {WallKind::kSkipped, wall - m_Offsets[k - 1], first, wall - m_Offsets[k]};
     }
     // A second showing comes under a later, lower offset, within twice the reach.
-    for (std::size_t i = k + 1; i <= m_Changes.size() && m_Changes[i - 1] <= first + 2 * kOffsetReach;
-         ++i) {
+    for (std::size_t i = k + 1;
+         i <= m_Changes.size() && m_Changes[i - 1] <= first + 2 * kOffsetReach; ++i) {
         const std::int64_t again = wall - m_Offsets[i];
         if (again >= m_Changes[i - 1] && (i == m_Changes.size() || again < m_Changes[i])) {
             return {WallKind::kRepeated, first, m_Changes[i - 1], again};

@@ -274,8 +274,8 @@ std::unique_ptr<cctz::ZoneInfoSource> OpenZoneFile(
 
 // The file opened for reading if it is a plain file on disk of at most `maxBytes`, else an
 // invalid handle; its size in `size`.
-HANDLE OpenRegularFile(const std::string& path, const std::string& directory,
-                       std::size_t maxBytes, std::size_t& size) {
+HANDLE OpenRegularFile(const std::string& path, const std::string& directory, std::size_t maxBytes,
+                       std::size_t& size) {
     const std::wstring file = FileOfName(path, !directory.empty());
     if (file.empty()) {
         return INVALID_HANDLE_VALUE;

@@ -43,8 +43,9 @@ constexpr Legacy kLegacy[] = {
     {"Kwajalein", "an old alias: write Pacific/Kwajalein"},
     {"Libya", "an old alias: write Africa/Tripoli"},
     {"MET", "Middle European rules, not a place: write the place, such as Europe/Berlin"},
-    {"MST", "a fixed UTC-07:00 zone, not Denver: write America/Denver (America/Phoenix keeps no "
-            "summer time), or GMT-07:00"},
+    {"MST",
+     "a fixed UTC-07:00 zone, not Denver: write America/Denver (America/Phoenix keeps no "
+     "summer time), or GMT-07:00"},
     {"MST7MDT", "US Mountain rules without a place's history: write America/Denver"},
     {"NZ", "an old alias: write Pacific/Auckland"},
     {"NZ-CHAT", "an old alias: write Pacific/Chatham"},
