@@ -13,23 +13,40 @@ cmake --workflow --preset fuzz
 out="build/fuzz/findings"
 rm -rf "$out" && mkdir -p "$out"
 status=0
-for name in text_in record_in import_in export_in runs_at; do
+# zone_file loads each file it makes as a zone of its own, which cctz keeps for the process's
+# life: it runs in rounds of at most a minute, each a fresh process on the grown corpus, so its
+# memory stays bounded. Any single allocation beyond 64 MiB is a finding (a file's counts
+# believed), as is a load or a call slower than the timeout.
+for name in text_in record_in import_in export_in runs_at zone_file; do
   fuzzer="build/fuzz/fuzz/fuzz_${name}"
   work="build/fuzz/work/${name}"  # grows during the run; the stored corpus is not changed
   mkdir -p "$work"
-  options=(-max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048
+  round="$seconds"
+  seeds=()
+  options=(-max_len=4096 -timeout=10 -rss_limit_mb=2048
            -print_final_stats=1 -artifact_prefix="$out/${name}-")
+  if [ "$name" = zone_file ]; then
+    round=$(( seconds < 60 ? seconds : 60 ))
+    options+=(-malloc_limit_mb=64)
+    # The system's zone files as further seeds: every zone of the database.
+    seeds=(/usr/share/zoneinfo/[A-Z]*/)
+  fi
   if [ -f "fuzz/${name}.dict" ]; then
     options+=(-dict="fuzz/${name}.dict")
   fi
   echo "== fuzzing ${name} for ${seconds} s"
-  if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-       "$fuzzer" "${options[@]}" "$work" "fuzz/corpus/${name}" > "$out/${name}.log" 2>&1; then
-    echo "fuzz target ${name} found a problem:"
-    tail -n 60 "$out/${name}.log"
-    status=1
-  else
-    grep -E '^(#[0-9]+.*DONE|stat::)' "$out/${name}.log" || true
-  fi
+  : > "$out/${name}.log"
+  for (( spent = 0; spent < seconds; spent += round )); do
+    if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+         "$fuzzer" "${options[@]}" -max_total_time="$round" "$work" "fuzz/corpus/${name}" \
+         "${seeds[@]}" >> "$out/${name}.log" 2>&1; then
+      echo "fuzz target ${name} found a problem:"
+      tail -n 60 "$out/${name}.log"
+      status=1
+      break
+    fi
+    seeds=()  # the work folder holds what the seeds brought
+  done
+  grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units)' "$out/${name}.log" || true
 done
 exit "$status"

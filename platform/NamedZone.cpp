@@ -74,13 +74,15 @@ std::unique_ptr<NamedZone> NamedZone::Make(std::string name, const cctz::time_zo
 
 // Lists cctz's changes up to the table's end into the table, and checks those of one cycle
 // beyond: each later than the one before by the gap at least, with offsets within reach that
-// agree with cctz's offset on either side of each change.
+// agree with cctz's offset on either side of each change, and wall times that no third span
+// of one offset shows.
 bool NamedZone::Read() {
     cctz::time_zone::civil_transition transition;
     Seconds point = Seconds::min();
     bool first = true;
     bool changed = false;
     std::int64_t lastChange = 0;
+    std::int64_t lastBefore = 0;  // the offset before lastChange
     std::int64_t east = 0;
     while (m_Zone.next_transition(point, &transition)) {
         const std::int64_t change = ChangeInstant(m_Zone, transition);
@@ -105,11 +107,19 @@ bool NamedZone::Read() {
             return false;  // a change that the listing passed over
         }
         if (after != east) {
-            if (changed && change - lastChange < kChangeGap) {
+            // The wall times shown between two changes begin and end later than those
+            // between the two before, and later than all before those: so a wall time is
+            // shown by at most two spans of one offset, next to each other, as cctz's
+            // reading of wall times assumes.
+            if (changed &&
+                (change - lastChange < kChangeGap || change + after <= lastChange + east ||
+                 change - 1 + east <= lastChange - 1 + lastBefore ||
+                 change + after <= lastChange - 1 + lastBefore)) {
                 return false;
             }
             changed = true;
             lastChange = change;
+            lastBefore = east;
             if (change < kTableEnd) {
                 m_Table.Append(change, after);
             } else {
@@ -125,6 +135,56 @@ bool NamedZone::Read() {
             return false;
         }
         m_Table = OffsetTable(only);
+    }
+    // cctz does not list a first change at or before -2^59 (once a marker of the file's
+    // beginning), nor one back to the offset before it: the offset before the first change
+    // listed must then hold from the earliest instant answered.
+    const std::int64_t firstListed = m_Table.ChangeCount() > 0 ? m_Table.Change(0) : kAnswered;
+    for (const std::int64_t probe :
+         {-kAnswered, -(std::int64_t{1} << 59), -(std::int64_t{1} << 59) + 1, firstListed - 1}) {
+        if (probe < firstListed && CctzOffsetAt(m_Zone, probe) != m_Table.Offset(0)) {
+            return false;
+        }
+    }
+    // Nor does it list changes its rule makes after its last listed one where the rule does
+    // not follow from the file's last change: where the table says the offset stays, cctz's
+    // must stay too.
+    if (m_Complete) {
+        const std::int64_t lastListed =
+            m_Table.ChangeCount() > 0 ? m_Table.Change(m_Table.ChangeCount() - 1) : -kAnswered;
+        const std::int64_t last = m_Table.Offset(m_Table.ChangeCount());
+        for (const std::int64_t probe : {lastListed, kTableEnd, kTableEnd + kCheckedBeyond,
+                                         std::int64_t{1} << 40, std::int64_t{1} << 50, kAnswered}) {
+            if (probe >= lastListed && CctzOffsetAt(m_Zone, probe) != last) {
+                return false;
+            }
+        }
+    }
+    // Where cctz keeps changes that change nothing, its reading of wall times can differ from
+    // the instants' around a change: the table's cases at the wall times on either side of
+    // each change's ends must be cctz's.
+    for (std::size_t k = 0; k < m_Table.ChangeCount(); ++k) {
+        const std::int64_t change = m_Table.Change(k);
+        const std::int64_t ended = change - 1 + m_Table.Offset(k);
+        const std::int64_t begun = change + m_Table.Offset(k + 1);
+        for (const std::int64_t wall : {ended, ended + 1, begun - 1, begun}) {
+            if (!Answered(wall) || !Tabled(wall + 3 * kReach)) {
+                continue;
+            }
+            const WallLookup table = m_Table.LookUpWall(wall);
+            const cctz::time_zone::civil_lookup found = m_Zone.lookup(CivilOf(wall));
+            const bool skipped = found.kind == cctz::time_zone::civil_lookup::SKIPPED;
+            const WallKind kind = skipped ? WallKind::kSkipped
+                                  : found.kind == cctz::time_zone::civil_lookup::REPEATED
+                                      ? WallKind::kRepeated
+                                      : WallKind::kUnique;
+            const std::int64_t first = InstantOf(skipped ? found.trans : found.pre);
+            const std::int64_t tableFirst =
+                table.kind == WallKind::kSkipped ? table.change : table.before;
+            if (table.kind != kind || tableFirst != first) {
+                return false;
+            }
+        }
     }
     return true;
 }

@@ -50,6 +50,8 @@ public:
     // The span of one offset that holds the instant; an empty one (begin == end) beyond the
     // years the zone keeps in a table.
     OffsetSpan SpanAt(std::int64_t instant) const;
+    // cctz's own reading of the zone, whose answers these are.
+    const cctz::time_zone& Cctz() const { return m_Zone; }
 
     // The zone of cctz's reading, its changes of the clock up to a far date in a table; nullptr
     // where cctz's reading is not one of a zone (changes less than an hour apart or out of

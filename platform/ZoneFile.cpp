@@ -7,12 +7,25 @@ namespace {
 
 constexpr std::size_t kHeaderBytes = 44;
 
-std::uint64_t Count(std::string_view bytes, std::size_t at) {
+std::uint64_t Number(std::string_view bytes, std::size_t at, std::size_t size) {
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     }
     return value;
+}
+
+std::uint64_t Count(std::string_view bytes, std::size_t at) {
+    return Number(bytes, at, 4);
+}
+
+// A time of the block, as the signed number it is.
+std::int64_t Time(std::string_view bytes, std::size_t at, std::uint64_t timeBytes) {
+    const std::uint64_t value = Number(bytes, at, static_cast<std::size_t>(timeBytes));
+    if (timeBytes == 4) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    }
+    return static_cast<std::int64_t>(value);
 }
 
 // The size of the block after the header at `at`, with times of `timeBytes`; false when the
@@ -39,7 +52,21 @@ bool BlockSize(std::string_view bytes, std::size_t at, std::uint64_t timeBytes,
     }
     // Each count is below 2^32, so the sum cannot overflow.
     size = times * (timeBytes + 1) + types * 6 + chars + leaps * (timeBytes + 4) + isStd + isUt;
-    return size <= bytes.size() - at - kHeaderBytes;
+    if (size > bytes.size() - at - kHeaderBytes) {
+        return false;
+    }
+    // The changes ascending, each of a type there is.
+    const std::size_t data = at + kHeaderBytes;
+    for (std::uint64_t i = 0; i < times; ++i) {
+        if (i > 0 && Time(bytes, data + (i - 1) * timeBytes, timeBytes) >=
+                         Time(bytes, data + i * timeBytes, timeBytes)) {
+            return false;
+        }
+        if (static_cast<unsigned char>(bytes[data + times * timeBytes + i]) >= types) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ bool IsRegularFileWithin(const std::string& path, const std::string& directory,
                          std::size_t maxBytes);
 
 // Whether the bytes are a compiled zone file (TZif, version 1 to 4) whose header counts, of
-// each version's block, fit within the bytes: no count can make a reader allocate more than
-// the file holds.
+// each version's block, fit within the bytes, so that no count can make a reader allocate
+// more than the file holds; and whose changes ascend, each of a type the file has.
 bool IsZoneFileData(std::string_view bytes);
 
 // Reads a zone file as above and checks it; false for any file refused.
