@@ -178,6 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << bytes;
     }
+    if (const char* dump = std::getenv("FUZZ_ZONE_FILE_DUMP")) {
+        std::ofstream(dump, std::ios::binary) << bytes;  // the file made, to look at
+    }
     const std::unique_ptr<schedconv::platform::NamedZone> zone =
         schedconv::platform::LoadNamedZone("Fuzz/Zone", path, Directory());
     if (zone == nullptr) {

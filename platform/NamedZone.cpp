@@ -146,6 +146,7 @@ bool NamedZone::Read() {
             return false;
         }
     }
+    m_Table.Seal();
     // Nor does it list changes its rule makes after its last listed one where the rule does
     // not follow from the file's last change: where the table says the offset stays, cctz's
     // must stay too.

@@ -17,9 +17,54 @@ void OffsetTable::Append(std::int64_t change, std::int64_t east) {
     m_Offsets.push_back(east);
 }
 
+void OffsetTable::Seal() {
+    m_Index.clear();
+    if (m_Changes.size() < 2) {
+        return;
+    }
+    // Unsigned, so that the span of any two instants is exact.
+    const std::uint64_t first = static_cast<std::uint64_t>(m_Changes.front());
+    const std::uint64_t span = static_cast<std::uint64_t>(m_Changes.back()) - first;
+    const std::uint64_t most = 2 * static_cast<std::uint64_t>(m_Changes.size());
+    m_Shift = 0;
+    while ((span >> m_Shift) >= most) {
+        ++m_Shift;
+    }
+    const std::uint64_t periods = (span >> m_Shift) + 2;
+    m_Index.resize(static_cast<std::size_t>(periods));
+    std::size_t before = 0;
+    for (std::uint64_t b = 0; b < periods; ++b) {
+        while (before < m_Changes.size() &&
+               ((static_cast<std::uint64_t>(m_Changes[before]) - first) >> m_Shift) < b) {
+            ++before;
+        }
+        m_Index[static_cast<std::size_t>(b)] = static_cast<std::uint32_t>(before);
+    }
+}
+
 std::size_t OffsetTable::ChangesUpTo(std::int64_t instant) const {
-    return static_cast<std::size_t>(std::upper_bound(m_Changes.begin(), m_Changes.end(), instant) -
-                                    m_Changes.begin());
+    if (m_Changes.empty() || instant < m_Changes.front()) {
+        return 0;
+    }
+    if (instant >= m_Changes.back()) {
+        return m_Changes.size();
+    }
+    auto from = m_Changes.begin();
+    auto to = m_Changes.end();
+    if (!m_Index.empty()) {
+        const std::uint64_t b =
+            (static_cast<std::uint64_t>(instant) - static_cast<std::uint64_t>(m_Changes.front())) >>
+            m_Shift;
+        from += m_Index[static_cast<std::size_t>(b)];
+        to = m_Changes.begin() + m_Index[static_cast<std::size_t>(b) + 1];
+        if (to - from <= 4) {
+            while (from != to && *from <= instant) {
+                ++from;
+            }
+            return static_cast<std::size_t>(from - m_Changes.begin());
+        }
+    }
+    return static_cast<std::size_t>(std::upper_bound(from, to, instant) - m_Changes.begin());
 }
 
 std::int64_t OffsetTable::HighestWallUpTo(std::int64_t instant) const {
@@ -30,8 +75,19 @@ std::int64_t OffsetTable::HighestWallUpTo(std::int64_t instant) const {
 std::int64_t OffsetTable::FromWall(std::int64_t wall) const {
     // The first span whose clock reaches the wall time: the one after the last change before
     // which every wall time shown is lower.
-    const auto reached = std::lower_bound(m_HighestBefore.begin() + 1, m_HighestBefore.end(), wall);
-    const auto k = static_cast<std::size_t>(reached - m_HighestBefore.begin()) - 1;
+    // Before wall - reach every wall time shown is lower, and from wall + reach on every one
+    // is as high or higher: the answer lies between, most often at the first change or two.
+    std::size_t k = ChangesUpTo(wall - kOffsetReach);
+    for (int step = 0; step < 4 && k < m_Changes.size() && m_HighestBefore[k + 1] < wall; ++step) {
+        ++k;
+    }
+    if (k < m_Changes.size() && m_HighestBefore[k + 1] < wall) {
+        const std::size_t high = ChangesUpTo(wall + kOffsetReach);
+        k = static_cast<std::size_t>(std::lower_bound(m_HighestBefore.begin() + 1 + k,
+                                                      m_HighestBefore.begin() + 1 + high, wall) -
+                                     m_HighestBefore.begin()) -
+            1;
+    }
     const std::int64_t begin = k > 0 ? m_Changes[k - 1] : std::numeric_limits<std::int64_t>::min();
     return std::max(begin, wall - m_Offsets[k]);
 }

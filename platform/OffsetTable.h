@@ -33,6 +33,8 @@ public:
     // Appends a change to `east` at the instant, after every change so far; a change to the
     // offset already in force is no change and is left out.
     void Append(std::int64_t change, std::int64_t east);
+    // Makes the index of the changes appended, for the searches below to start from.
+    void Seal();
 
     std::size_t ChangeCount() const { return m_Changes.size(); }
     std::int64_t Change(std::size_t k) const { return m_Changes[k]; }
@@ -44,7 +46,8 @@ public:
     std::int64_t OffsetAt(std::int64_t instant) const { return m_Offsets[ChangesUpTo(instant)]; }
     // The highest wall time shown up to the instant, the instant included.
     std::int64_t HighestWallUpTo(std::int64_t instant) const;
-    // The first instant at which the clock shows the wall time or a later one.
+    // The first instant at which the clock shows the wall time or a later one; the wall time
+    // within 2^62 of 0.
     std::int64_t FromWall(std::int64_t wall) const;
     // Which case the wall time is, with its instants (platform/Zone.h).
     WallLookup LookUpWall(std::int64_t wall) const;
@@ -57,6 +60,12 @@ private:
     // m_HighestBefore[k]: the highest wall time shown before change k - 1 (k = 0: none); it
     // never falls, so a wall time's first showing is a search in it.
     std::vector<std::int64_t> m_HighestBefore;
+    // An index of equal periods of 2^m_Shift s from the first change on, at most about twice
+    // as many as the changes: m_Index[b] changes come before period b. A search starts in
+    // its period, so that it costs a step or two where the changes are spread and the
+    // logarithm of the changes in one period where they are dense.
+    unsigned m_Shift = 0;
+    std::vector<std::uint32_t> m_Index;
 };
 
 }  // namespace schedconv::platform

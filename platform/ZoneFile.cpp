@@ -55,11 +55,13 @@ bool BlockSize(std::string_view bytes, std::size_t at, std::uint64_t timeBytes,
     if (size > bytes.size() - at - kHeaderBytes) {
         return false;
     }
-    // The changes ascending, each of a type there is.
+    // The changes ascending, each of a type there is; before -2^59 none but the first, which
+    // old files have as a marker of their beginning.
     const std::size_t data = at + kHeaderBytes;
     for (std::uint64_t i = 0; i < times; ++i) {
-        if (i > 0 && Time(bytes, data + (i - 1) * timeBytes, timeBytes) >=
-                         Time(bytes, data + i * timeBytes, timeBytes)) {
+        const std::int64_t time = Time(bytes, data + i * timeBytes, timeBytes);
+        if (i > 0 && (Time(bytes, data + (i - 1) * timeBytes, timeBytes) >= time ||
+                      time <= -(std::int64_t{1} << 59))) {
             return false;
         }
         if (static_cast<unsigned char>(bytes[data + times * timeBytes + i]) >= types) {

@@ -33,7 +33,8 @@ bool IsRegularFileWithin(const std::string& path, const std::string& directory,
 
 // Whether the bytes are a compiled zone file (TZif, version 1 to 4) whose header counts, of
 // each version's block, fit within the bytes, so that no count can make a reader allocate
-// more than the file holds; and whose changes ascend, each of a type the file has.
+// more than the file holds; and whose changes ascend, each of a type the file has, none but
+// the first before -2^59.
 bool IsZoneFileData(std::string_view bytes);
 
 // Reads a zone file as above and checks it; false for any file refused.
