@@ -97,6 +97,7 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/platform/ZoneName.cpp"
     "${source_dir}/platform/ZoneFile.cpp"
     "${source_dir}/platform/ZoneRegistry.cpp"
+    "${source_dir}/platform/ZoneSource.cpp"
     ${platform_sources})
   target_include_directories(${target}_objects PUBLIC
     "$<BUILD_INTERFACE:${source_dir}>"

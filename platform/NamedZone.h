@@ -151,11 +151,6 @@ std::vector<std::string> ZoneNames();
 std::unique_ptr<NamedZone> LoadNamedZone(std::string name, const std::string& path,
                                          const std::string& directory);
 
-// cctz's source of the checked bytes that LoadNamedZone hands it on this thread, for the name
-// it gives them; nullptr for any other name. Every hook of cctz's for finding zone data asks
-// this first.
-std::unique_ptr<cctz::ZoneInfoSource> CheckedZoneSource(const std::string& name);
-
 }  // namespace schedconv::platform
 
 #endif  // SCHEDCONV_PLATFORM_NAMEDZONE_H

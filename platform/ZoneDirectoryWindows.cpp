@@ -15,9 +15,9 @@
 #include <string>
 
 #include "platform/CctzApi.h"
-#include "platform/NamedZone.h"
 #include "platform/ZoneDirectory.h"
 #include "platform/ZoneFile.h"
+#include "platform/ZoneSource.h"
 
 namespace schedconv::platform {
 namespace {
