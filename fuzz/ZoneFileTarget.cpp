@@ -4,7 +4,8 @@
 // private zone directory and loaded as every named zone is. Properties: the library neither
 // crashes nor throws; a file it loads answers at the fuzzer's instants, and on either side of
 // its first changes, exactly as cctz's own reading of the same bytes does: the offset, the
-// wall time shown, the next change, the first instant of a wall time, and the wall time's case.
+// wall time shown, the next change, the first instant of a wall time, and the wall time's case
+// (where cctz's reading of the wall time is that of its own offsets).
 // Memory and time per load are bounded by the run's options (.ci/fuzz.sh).
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +122,23 @@ bool CctzNextChange(const cctz::time_zone& zone, std::int64_t after, std::int64_
     return false;
 }
 
+// Whether cctz's reading of a wall time is that of its offsets at the instants it names: far
+// beyond a file's last change, where the file's rule contradicts that change, it may not be.
+bool Consistent(const cctz::time_zone& zone, const cctz::time_zone::civil_lookup& civil,
+                std::int64_t wall) {
+    const auto shows = [&zone](const Seconds& at) {
+        return at.time_since_epoch().count() + zone.lookup(at).offset;
+    };
+    switch (civil.kind) {
+        case cctz::time_zone::civil_lookup::UNIQUE:
+            return shows(civil.pre) == wall;
+        case cctz::time_zone::civil_lookup::REPEATED:
+            return civil.pre < civil.post && shows(civil.pre) == wall && shows(civil.post) == wall;
+        default:
+            return shows(civil.trans - cctz::seconds(1)) < wall && wall < shows(civil.trans);
+    }
+}
+
 void Compare(const schedconv::platform::NamedZone& zone, const cctz::time_zone& reference,
              std::int64_t t) {
     if (t < -kAnswered + 4 * kReach || t > kAnswered - 4 * kReach) {
@@ -146,6 +164,9 @@ void Compare(const schedconv::platform::NamedZone& zone, const cctz::time_zone& 
         reference.lookup(cctz::civil_second(1970, 1, 1, 0, 0, 0) + wall);
     std::int64_t first = 0;
     FUZZ_CHECK(zone.FromWall(wall, first));
+    if (!Consistent(reference, civil, wall)) {
+        return;  // cctz's own answers disagree: the library's are those of the instants
+    }
     const Seconds cctzFirst =
         civil.kind == cctz::time_zone::civil_lookup::SKIPPED ? civil.trans : civil.pre;
     if (first != cctzFirst.time_since_epoch().count()) {
@@ -162,6 +183,11 @@ void Compare(const schedconv::platform::NamedZone& zone, const cctz::time_zone& 
         : civil.kind == cctz::time_zone::civil_lookup::REPEATED
             ? schedconv::platform::WallKind::kRepeated
             : schedconv::platform::WallKind::kUnique;
+    if (zone.KindOf(wall) != kind) {
+        std::fprintf(stderr, "instant %lld wall %lld: case %d, cctz %d\n",
+                     static_cast<long long>(t), static_cast<long long>(wall),
+                     static_cast<int>(zone.KindOf(wall)), static_cast<int>(kind));
+    }
     FUZZ_CHECK(zone.KindOf(wall) == kind);
 }
 

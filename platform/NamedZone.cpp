@@ -20,6 +20,9 @@ constexpr std::int64_t kCheckedBeyond = std::int64_t{400} * 366 * 86400;
 // is assumed to (LocalZone.h); closer changes are no zone's, and cctz's answers then differ
 // with the question asked.
 constexpr std::int64_t kChangeGap = 3600;
+// A year and a day, read every half hour, shows any rule's summer time of that length or more.
+constexpr std::int64_t kYearProbed = 367 * 86400;
+constexpr std::int64_t kProbeStep = 1800;
 // A wall time is shown within this many seconds of the instant of the same count.
 constexpr std::int64_t kReach = kOffsetReach;
 // Instants and wall times farther from the epoch get no answer, so that no sum with an offset
@@ -62,7 +65,7 @@ bool WithinReach(std::int64_t east) {
 }  // namespace
 
 NamedZone::NamedZone(std::string name, const cctz::time_zone& zone)
-    : m_Name(std::move(name)), m_Zone(zone), m_TableEnd(kTableEnd), m_Complete(true) {}
+    : m_Name(std::move(name)), m_Zone(zone), m_TableEnd(kTableEnd) {}
 
 std::unique_ptr<NamedZone> NamedZone::Make(std::string name, const cctz::time_zone& zone) {
     std::unique_ptr<NamedZone> made(new NamedZone(std::move(name), zone));
@@ -81,6 +84,8 @@ bool NamedZone::Read() {
     Seconds point = Seconds::min();
     bool first = true;
     bool changed = false;
+    std::int64_t firstChange = 0;
+    std::int64_t lastTransition = -kAnswered;
     std::int64_t lastChange = 0;
     std::int64_t lastBefore = 0;  // the offset before lastChange
     std::int64_t east = 0;
@@ -90,7 +95,6 @@ bool NamedZone::Read() {
             return false;  // cctz cannot list its changes beyond this one
         }
         if (change > kTableEnd + kCheckedBeyond) {
-            m_Complete = false;  // cctz answers there
             break;
         }
         if (first) {
@@ -117,17 +121,19 @@ bool NamedZone::Read() {
                  change + after <= lastChange - 1 + lastBefore)) {
                 return false;
             }
+            if (!changed) {
+                firstChange = change;
+            }
             changed = true;
             lastChange = change;
             lastBefore = east;
             if (change < kTableEnd) {
                 m_Table.Append(change, after);
-            } else {
-                m_Complete = false;
             }
         }
         east = after;
         point = AtInstant(change);
+        lastTransition = change;
     }
     if (first) {
         const std::int64_t only = CctzOffsetAt(m_Zone, 0);
@@ -139,7 +145,7 @@ bool NamedZone::Read() {
     // cctz does not list a first change at or before -2^59 (once a marker of the file's
     // beginning), nor one back to the offset before it: the offset before the first change
     // listed must then hold from the earliest instant answered.
-    const std::int64_t firstListed = m_Table.ChangeCount() > 0 ? m_Table.Change(0) : kAnswered;
+    const std::int64_t firstListed = changed ? firstChange : kAnswered;
     for (const std::int64_t probe :
          {-kAnswered, -(std::int64_t{1} << 59), -(std::int64_t{1} << 59) + 1, firstListed - 1}) {
         if (probe < firstListed && CctzOffsetAt(m_Zone, probe) != m_Table.Offset(0)) {
@@ -147,16 +153,13 @@ bool NamedZone::Read() {
         }
     }
     m_Table.Seal();
-    // Nor does it list changes its rule makes after its last listed one where the rule does
-    // not follow from the file's last change: where the table says the offset stays, cctz's
-    // must stay too.
-    if (m_Complete) {
-        const std::int64_t lastListed =
-            m_Table.ChangeCount() > 0 ? m_Table.Change(m_Table.ChangeCount() - 1) : -kAnswered;
+    // After its last listed change cctz may follow the file's rule for the years beyond
+    // without listing what it makes of it: where the listing ends before the table does, the
+    // rule (the same each year) must keep the last offset all year.
+    if (lastTransition < kTableEnd) {
         const std::int64_t last = m_Table.Offset(m_Table.ChangeCount());
-        for (const std::int64_t probe : {lastListed, kTableEnd, kTableEnd + kCheckedBeyond,
-                                         std::int64_t{1} << 40, std::int64_t{1} << 50, kAnswered}) {
-            if (probe >= lastListed && CctzOffsetAt(m_Zone, probe) != last) {
+        for (std::int64_t t = lastTransition; t <= lastTransition + kYearProbed; t += kProbeStep) {
+            if (CctzOffsetAt(m_Zone, t) != last) {
                 return false;
             }
         }
@@ -258,9 +261,6 @@ bool NamedZone::NextChange(std::int64_t after, std::int64_t& change) const {
             change = m_Table.Change(next);
             return true;
         }
-        if (m_Complete) {
-            return false;
-        }
         after = std::max(after, m_TableEnd - 1);
     }
     cctz::time_zone::civil_transition transition;
@@ -341,9 +341,7 @@ OffsetSpan NamedZone::SpanAt(std::int64_t instant) const {
         return {0, 0, 0, 0};
     }
     OffsetSpan span = m_Table.SpanAt(instant, kFar);
-    if (!m_Complete && span.end == kFar) {
-        span.end = m_TableEnd;
-    }
+    span.end = std::min(span.end, m_TableEnd);
     return span;
 }
 

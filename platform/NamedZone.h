@@ -65,15 +65,15 @@ private:
     NamedZone(std::string name, const cctz::time_zone& zone);
     bool Read();
     // Whether the table answers for instants up to and including `last`.
-    bool Tabled(std::int64_t last) const { return m_Complete || last < m_TableEnd; }
+    bool Tabled(std::int64_t last) const { return last < m_TableEnd; }
 
     std::string m_Name;
     cctz::time_zone m_Zone;
-    // The changes up to m_TableEnd; beyond it cctz answers. m_Complete when the zone has no
-    // change beyond it.
+    // The changes up to m_TableEnd; beyond it cctz answers, even where the file has no change
+    // there, since cctz's rule for the years beyond may change the clock without its listing
+    // of changes saying so.
     OffsetTable m_Table;
     std::int64_t m_TableEnd;
-    bool m_Complete;
 };
 
 // One search's way through a zone: it remembers the span of one offset it last met, so that
