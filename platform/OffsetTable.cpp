@@ -25,7 +25,7 @@ void OffsetTable::Seal() {
     // Unsigned, so that the span of any two instants is exact.
     const std::uint64_t first = static_cast<std::uint64_t>(m_Changes.front());
     const std::uint64_t span = static_cast<std::uint64_t>(m_Changes.back()) - first;
-    const std::uint64_t most = 2 * static_cast<std::uint64_t>(m_Changes.size());
+    const std::uint64_t most = 8 * static_cast<std::uint64_t>(m_Changes.size());
     m_Shift = 0;
     while ((span >> m_Shift) >= most) {
         ++m_Shift;
@@ -40,31 +40,6 @@ void OffsetTable::Seal() {
         }
         m_Index[static_cast<std::size_t>(b)] = static_cast<std::uint32_t>(before);
     }
-}
-
-std::size_t OffsetTable::ChangesUpTo(std::int64_t instant) const {
-    if (m_Changes.empty() || instant < m_Changes.front()) {
-        return 0;
-    }
-    if (instant >= m_Changes.back()) {
-        return m_Changes.size();
-    }
-    auto from = m_Changes.begin();
-    auto to = m_Changes.end();
-    if (!m_Index.empty()) {
-        const std::uint64_t b =
-            (static_cast<std::uint64_t>(instant) - static_cast<std::uint64_t>(m_Changes.front())) >>
-            m_Shift;
-        from += m_Index[static_cast<std::size_t>(b)];
-        to = m_Changes.begin() + m_Index[static_cast<std::size_t>(b) + 1];
-        if (to - from <= 4) {
-            while (from != to && *from <= instant) {
-                ++from;
-            }
-            return static_cast<std::size_t>(from - m_Changes.begin());
-        }
-    }
-    return static_cast<std::size_t>(std::upper_bound(from, to, instant) - m_Changes.begin());
 }
 
 std::int64_t OffsetTable::HighestWallUpTo(std::int64_t instant) const {
@@ -107,12 +82,6 @@ WallLookup OffsetTable::LookUpWall(std::int64_t wall) const {
         }
     }
     return {WallKind::kUnique, first, first, first};
-}
-
-OffsetSpan OffsetTable::SpanAt(std::int64_t instant, std::int64_t far) const {
-    const std::size_t k = ChangesUpTo(instant);
-    return {k > 0 ? m_Changes[k - 1] : -far, k < m_Changes.size() ? m_Changes[k] : far,
-            m_Offsets[k], m_HighestBefore[k]};
 }
 
 }  // namespace schedconv::platform

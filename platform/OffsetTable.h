@@ -9,6 +9,7 @@
 #ifndef SCHEDCONV_PLATFORM_OFFSETTABLE_H
 #define SCHEDCONV_PLATFORM_OFFSETTABLE_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -60,13 +61,45 @@ private:
     // m_HighestBefore[k]: the highest wall time shown before change k - 1 (k = 0: none); it
     // never falls, so a wall time's first showing is a search in it.
     std::vector<std::int64_t> m_HighestBefore;
-    // An index of equal periods of 2^m_Shift s from the first change on, at most about twice
+    // An index of equal periods of 2^m_Shift s from the first change on, at most about eight times
     // as many as the changes: m_Index[b] changes come before period b. A search starts in
     // its period, so that it costs a step or two where the changes are spread and the
     // logarithm of the changes in one period where they are dense.
     unsigned m_Shift = 0;
     std::vector<std::uint32_t> m_Index;
 };
+
+// The searches the runs make at every step, inline.
+inline std::size_t OffsetTable::ChangesUpTo(std::int64_t instant) const {
+    if (m_Changes.empty() || instant < m_Changes.front()) {
+        return 0;
+    }
+    if (instant >= m_Changes.back()) {
+        return m_Changes.size();
+    }
+    auto from = m_Changes.begin();
+    auto to = m_Changes.end();
+    if (!m_Index.empty()) {
+        const std::uint64_t b =
+            (static_cast<std::uint64_t>(instant) - static_cast<std::uint64_t>(m_Changes.front())) >>
+            m_Shift;
+        from += m_Index[static_cast<std::size_t>(b)];
+        to = m_Changes.begin() + m_Index[static_cast<std::size_t>(b) + 1];
+        if (to - from <= 4) {
+            while (from != to && *from <= instant) {
+                ++from;
+            }
+            return static_cast<std::size_t>(from - m_Changes.begin());
+        }
+    }
+    return static_cast<std::size_t>(std::upper_bound(from, to, instant) - m_Changes.begin());
+}
+
+inline OffsetSpan OffsetTable::SpanAt(std::int64_t instant, std::int64_t far) const {
+    const std::size_t k = ChangesUpTo(instant);
+    return {k > 0 ? m_Changes[k - 1] : -far, k < m_Changes.size() ? m_Changes[k] : far,
+            m_Offsets[k], m_HighestBefore[k]};
+}
 
 }  // namespace schedconv::platform
 
