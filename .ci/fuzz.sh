@@ -14,24 +14,42 @@ out="build/fuzz/findings"
 rm -rf "$out" && mkdir -p "$out"
 # The targets run side by side, one a core, each for the whole time; their results are
 # printed in order when all have ended.
+#
+# zone_file loads each file it makes as a zone of its own, which cctz keeps for the process's
+# life: it runs in rounds of at most a minute, each a fresh process on the grown corpus, so its
+# memory stays bounded. Any single allocation beyond 64 MiB is a finding (a file's counts
+# believed), as is a load or a call slower than the timeout.
 jobs="$(nproc)"
 fuzz_one() {
   local name="$1"
   local fuzzer="build/fuzz/fuzz/fuzz_${name}"
   local work="build/fuzz/work/${name}"  # grows during the run; the stored corpus is not changed
   mkdir -p "$work"
-  local options=(-max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048
+  local round="$seconds" spent seeds=()
+  local options=(-max_len=4096 -timeout=10 -rss_limit_mb=2048
                  -print_final_stats=1 -artifact_prefix="$out/${name}-")
+  if [ "$name" = zone_file ]; then
+    round=$(( seconds < 60 ? seconds : 60 ))
+    options+=(-malloc_limit_mb=64)
+    # The system's zone files as further seeds: every zone of the database.
+    seeds=(/usr/share/zoneinfo/[A-Z]*/)
+  fi
   if [ -f "fuzz/${name}.dict" ]; then
     options+=(-dict="fuzz/${name}.dict")
   fi
-  if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-       "$fuzzer" "${options[@]}" "$work" "fuzz/corpus/${name}" > "$out/${name}.log" 2>&1; then
-    touch "$out/${name}.passed"
-  fi
+  : > "$out/${name}.log"
+  for (( spent = 0; spent < seconds; spent += round )); do
+    if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+         "$fuzzer" "${options[@]}" -max_total_time="$round" "$work" "fuzz/corpus/${name}" \
+         "${seeds[@]}" >> "$out/${name}.log" 2>&1; then
+      return 0
+    fi
+    seeds=()  # the work folder holds what the seeds brought
+  done
+  touch "$out/${name}.passed"
 }
 names=()
-for name in text_in record_in import_in export_in runs_at; do
+for name in text_in record_in import_in export_in runs_at zone_file; do
   names+=("$name")
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
     wait -n || true

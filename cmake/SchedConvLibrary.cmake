@@ -92,6 +92,7 @@ function(schedconv_add_library target catalogue)
     list(APPEND platform_sources
       "${source_dir}/platform/TimeZonePosix.cpp"
       "${source_dir}/platform/ZoneDirectoryPosix.cpp"
+      "${source_dir}/platform/ZoneFilePosix.cpp"
       "${source_dir}/catalogue/Catalogue.cpp")
   endif()
 
@@ -131,6 +132,11 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/platform/LocalZone.cpp"
     "${source_dir}/platform/ZoneMemo.cpp"
     "${source_dir}/platform/NamedZone.cpp"
+    "${source_dir}/platform/OffsetTable.cpp"
+    "${source_dir}/platform/ZoneName.cpp"
+    "${source_dir}/platform/ZoneFile.cpp"
+    "${source_dir}/platform/ZoneRegistry.cpp"
+    "${source_dir}/platform/ZoneSource.cpp"
     ${platform_sources})
   # The objects are the library's inside: its own files see every folder of the source tree.
   target_include_directories(${target}_objects PUBLIC

@@ -29,7 +29,7 @@ constexpr std::int64_t kStretch = 8 * kSecondsPerDay;
 static_assert(kSegmentCount > 2 * kOffsetReach / kChangeGap + 2, "too few segments");
 
 // The thread's span, in its memo of the machine's zone as the last LocalZone found it.
-thread_local OffsetSpan* t_current;
+thread_local LocalSpan* t_current;
 
 bool Read(std::int64_t instant, std::int64_t& east) {
     if (instant < std::numeric_limits<std::time_t>::min() ||

@@ -1,51 +1,38 @@
 // Named zones: cctz reads the database; each zone's changes of the clock up to a far date are
 // kept in a table at load, so that the conversions the runs make are a search and sums. cctz
-// answers beyond the table and for the rarer questions.
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <limits>
-#include <mutex>
-#include <sstream>
-#include <string_view>
-#include <utility>
-
-#include <schedconv/Calendar.h>
-
-#include "platform/LocalZone.h"
+// answers beyond the table.
 #include "platform/NamedZone.h"
-#include "platform/ZoneDirectory.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace schedconv::platform {
 namespace {
 
 using Seconds = cctz::time_point<cctz::seconds>;
 
-constexpr std::size_t kMaxComponent = 14;
 // 2200-01-01 00:00 UTC: the table holds the changes before it.
 constexpr std::int64_t kTableEnd = 7258118400;
-// More handles than any database has names.
-constexpr std::size_t kMaxZones = 4096;
+// Beyond the table cctz's changes are checked for this long, one cycle of its rules.
+constexpr std::int64_t kCheckedBeyond = std::int64_t{400} * 366 * 86400;
+// Every zone of the database changes its clock at most once an hour, as the machine's zone
+// is assumed to (LocalZone.h); closer changes are no zone's, and cctz's answers then differ
+// with the question asked.
+constexpr std::int64_t kChangeGap = 3600;
+// A year and a day, read every half hour, shows any rule's summer time of that length or more.
+constexpr std::int64_t kYearProbed = 367 * 86400;
+constexpr std::int64_t kProbeStep = 1800;
 // A wall time is shown within this many seconds of the instant of the same count.
 constexpr std::int64_t kReach = kOffsetReach;
 // Instants and wall times farther from the epoch get no answer, so that no sum with an offset
 // or the reach can overflow; the runs stop far short of it (2^50 s).
 constexpr std::int64_t kAnswered = std::int64_t{1} << 60;
+// Unbounded ends of spans, far enough from the limits that adding an offset cannot overflow.
+constexpr std::int64_t kFar = std::numeric_limits<std::int64_t>::max() / 2;
 
 bool Answered(std::int64_t seconds) {
     return seconds >= -kAnswered && seconds <= kAnswered;
-}
-
-// The table's index holds, for each 2^22 s (some 48 days), the changes before it.
-constexpr std::int64_t kBucketSeconds = std::int64_t{1} << 22;
-
-// Rounded down, for every instant: the extremes of the 64-bit range included.
-std::int64_t BucketOf(std::int64_t instant) {
-    return calendar::FloorDiv(instant, kBucketSeconds);
 }
 
 const cctz::civil_second kWallEpoch(1970, 1, 1, 0, 0, 0);
@@ -60,11 +47,6 @@ cctz::civil_second CivilOf(std::int64_t wall) {
     return kWallEpoch + wall;
 }
 
-bool IsNameCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '_' || c == '+' || c == '-';
-}
-
 // The instant of a change of the clock that cctz reports: the first instant that shows the
 // wall time after it.
 std::int64_t ChangeInstant(const cctz::time_zone& zone,
@@ -76,90 +58,139 @@ std::int64_t CctzOffsetAt(const cctz::time_zone& zone, std::int64_t instant) {
     return zone.lookup(AtInstant(instant)).offset;
 }
 
-// The zones loaded so far. A handle is an index + 1 into the slots, which are written once,
-// under the lock, and read without it.
-std::atomic<const NamedZone*> g_Zones[kMaxZones];
-
-struct Registry {
-    std::mutex lock;
-    std::vector<std::pair<std::string, ZoneHandle>> byName;  // sorted by name
-    // The database's own list of names, read before the first load; empty when it has none.
-    bool listRead = false;
-    std::vector<std::string> listed;
-};
-
-Registry& TheRegistry() {
-    static Registry* registry = new Registry;  // never freed: reports may run at exit
-    return *registry;
-}
-
-// Whether the file begins as a compiled zone does; a missing file, a folder or another of the
-// database's files (zone1970.tab) is not handed to cctz, which would keep its failure.
-bool IsZoneFile(const std::string& path) {
-    std::ifstream file(std::filesystem::u8path(path), std::ios::binary);
-    char magic[4] = {};
-    return file.read(magic, sizeof magic) && std::memcmp(magic, "TZif", sizeof magic) == 0;
+bool WithinReach(std::int64_t east) {
+    return east >= -kOffsetReach && east <= kOffsetReach;
 }
 
 }  // namespace
 
 NamedZone::NamedZone(std::string name, const cctz::time_zone& zone)
-    : m_Name(std::move(name)), m_Zone(zone), m_TableEnd(kTableEnd), m_Complete(true) {
+    : m_Name(std::move(name)), m_Zone(zone), m_TableEnd(kTableEnd) {}
+
+std::unique_ptr<NamedZone> NamedZone::Make(std::string name, const cctz::time_zone& zone) {
+    std::unique_ptr<NamedZone> made(new NamedZone(std::move(name), zone));
+    if (!made->Read()) {
+        made.reset();
+    }
+    return made;
+}
+
+// Lists cctz's changes up to the table's end into the table, and checks those of one cycle
+// beyond: each later than the one before by the gap at least, with offsets within reach that
+// agree with cctz's offset on either side of each change, and wall times that no third span
+// of one offset shows.
+bool NamedZone::Read() {
     cctz::time_zone::civil_transition transition;
     Seconds point = Seconds::min();
-    std::int64_t east = 0;
     bool first = true;
+    bool changed = false;
+    std::int64_t firstChange = 0;
+    std::int64_t lastTransition = -kAnswered;
+    std::int64_t lastChange = 0;
+    std::int64_t lastBefore = 0;  // the offset before lastChange
+    std::int64_t east = 0;
     while (m_Zone.next_transition(point, &transition)) {
         const std::int64_t change = ChangeInstant(m_Zone, transition);
-        if (change <= InstantOf(point) && !first) {
-            break;  // no progress: cctz has nothing more to say
+        if (!first && change <= InstantOf(point)) {
+            return false;  // cctz cannot list its changes beyond this one
         }
-        if (change >= kTableEnd) {
-            m_Complete = false;
+        if (change > kTableEnd + kCheckedBeyond) {
             break;
         }
         if (first) {
-            m_Offsets.push_back(CctzOffsetAt(m_Zone, change - 1));
+            east = CctzOffsetAt(m_Zone, change - 1);
+            if (!WithinReach(east)) {
+                return false;
+            }
+            m_Table = OffsetTable(east);
             first = false;
         }
-        point = AtInstant(change);
-        east = CctzOffsetAt(m_Zone, change);
-        if (east != m_Offsets.back()) {
-            m_Changes.push_back(change);
-            m_Offsets.push_back(east);
+        const std::int64_t before = CctzOffsetAt(m_Zone, change - 1);
+        const std::int64_t after = CctzOffsetAt(m_Zone, change);
+        if (before != east || !WithinReach(after)) {
+            return false;  // a change that the listing passed over
         }
-    }
-    if (m_Offsets.empty()) {
-        m_Offsets.push_back(CctzOffsetAt(m_Zone, 0));
-    }
-    m_HighestBefore.push_back(std::numeric_limits<std::int64_t>::min());
-    for (std::size_t k = 0; k < m_Changes.size(); ++k) {
-        m_HighestBefore.push_back(
-            std::max(m_HighestBefore.back(), m_Changes[k] - 1 + m_Offsets[k]));
-    }
-    if (!m_Changes.empty()) {
-        m_FirstBucket = BucketOf(m_Changes.front());
-        std::size_t before = 0;
-        for (std::int64_t b = m_FirstBucket; b <= BucketOf(m_Changes.back()); ++b) {
-            while (before < m_Changes.size() && BucketOf(m_Changes[before]) < b) {
-                ++before;
+        if (after != east) {
+            // The wall times shown between two changes begin and end later than those
+            // between the two before, and later than all before those: so a wall time is
+            // shown by at most two spans of one offset, next to each other, as cctz's
+            // reading of wall times assumes.
+            if (changed &&
+                (change - lastChange < kChangeGap || change + after <= lastChange + east ||
+                 change - 1 + east <= lastChange - 1 + lastBefore ||
+                 change + after <= lastChange - 1 + lastBefore)) {
+                return false;
             }
-            m_Buckets.push_back(static_cast<std::uint32_t>(before));
+            if (!changed) {
+                firstChange = change;
+            }
+            changed = true;
+            lastChange = change;
+            lastBefore = east;
+            if (change < kTableEnd) {
+                m_Table.Append(change, after);
+            }
+        }
+        east = after;
+        point = AtInstant(change);
+        lastTransition = change;
+    }
+    if (first) {
+        const std::int64_t only = CctzOffsetAt(m_Zone, 0);
+        if (!WithinReach(only)) {
+            return false;
+        }
+        m_Table = OffsetTable(only);
+    }
+    // cctz does not list a first change at or before -2^59 (once a marker of the file's
+    // beginning), nor one back to the offset before it: the offset before the first change
+    // listed must then hold from the earliest instant answered.
+    const std::int64_t firstListed = changed ? firstChange : kAnswered;
+    for (const std::int64_t probe :
+         {-kAnswered, -(std::int64_t{1} << 59), -(std::int64_t{1} << 59) + 1, firstListed - 1}) {
+        if (probe < firstListed && CctzOffsetAt(m_Zone, probe) != m_Table.Offset(0)) {
+            return false;
         }
     }
-}
-
-std::size_t NamedZone::ChangesUpTo(std::int64_t instant) const {
-    const std::int64_t b = BucketOf(instant) - m_FirstBucket;
-    if (b < 0 || m_Buckets.empty()) {
-        return 0;
+    m_Table.Seal();
+    // After its last listed change cctz may follow the file's rule for the years beyond
+    // without listing what it makes of it: where the listing ends before the table does, the
+    // rule (the same each year) must keep the last offset all year.
+    if (lastTransition < kTableEnd) {
+        const std::int64_t last = m_Table.Offset(m_Table.ChangeCount());
+        for (std::int64_t t = lastTransition; t <= lastTransition + kYearProbed; t += kProbeStep) {
+            if (CctzOffsetAt(m_Zone, t) != last) {
+                return false;
+            }
+        }
     }
-    const auto last = static_cast<std::int64_t>(m_Buckets.size()) - 1;
-    std::size_t k = m_Buckets[static_cast<std::size_t>(b < last ? b : last)];
-    while (k < m_Changes.size() && m_Changes[k] <= instant) {
-        ++k;
+    // Where cctz keeps changes that change nothing, its reading of wall times can differ from
+    // the instants' around a change: the table's cases at the wall times on either side of
+    // each change's ends must be cctz's.
+    for (std::size_t k = 0; k < m_Table.ChangeCount(); ++k) {
+        const std::int64_t change = m_Table.Change(k);
+        const std::int64_t ended = change - 1 + m_Table.Offset(k);
+        const std::int64_t begun = change + m_Table.Offset(k + 1);
+        for (const std::int64_t wall : {ended, ended + 1, begun - 1, begun}) {
+            if (!Answered(wall) || !Tabled(wall + 3 * kReach)) {
+                continue;
+            }
+            const WallLookup table = m_Table.LookUpWall(wall);
+            const cctz::time_zone::civil_lookup found = m_Zone.lookup(CivilOf(wall));
+            const bool skipped = found.kind == cctz::time_zone::civil_lookup::SKIPPED;
+            const WallKind kind = skipped ? WallKind::kSkipped
+                                  : found.kind == cctz::time_zone::civil_lookup::REPEATED
+                                      ? WallKind::kRepeated
+                                      : WallKind::kUnique;
+            const std::int64_t first = InstantOf(skipped ? found.trans : found.pre);
+            const std::int64_t tableFirst =
+                table.kind == WallKind::kSkipped ? table.change : table.before;
+            if (table.kind != kind || tableFirst != first) {
+                return false;
+            }
+        }
     }
-    return k;
+    return true;
 }
 
 const char* NamedZone::Name() const {
@@ -170,12 +201,8 @@ bool NamedZone::OffsetAt(std::int64_t instant, std::int64_t& eastSeconds) const 
     if (!Answered(instant)) {
         return false;
     }
-    if (!Tabled(instant)) {
-        eastSeconds = CctzOffsetAt(m_Zone, instant);
-        return true;
-    }
-    eastSeconds = m_Offsets[ChangesUpTo(instant)];
-    return true;
+    eastSeconds = Tabled(instant) ? m_Table.OffsetAt(instant) : CctzOffsetAt(m_Zone, instant);
+    return WithinReach(eastSeconds);
 }
 
 bool NamedZone::ToWall(std::int64_t instant, std::int64_t& wall) const {
@@ -192,7 +219,7 @@ bool NamedZone::HighestWallUpTo(std::int64_t instant, std::int64_t& wall) const 
         return false;
     }
     if (Tabled(instant)) {
-        wall = std::max(wall, m_HighestBefore[ChangesUpTo(instant)]);
+        wall = m_Table.HighestWallUpTo(instant);
         return true;
     }
     // Within one offset the wall time grows with the instant: the highest before each change
@@ -214,20 +241,13 @@ bool NamedZone::FromWall(std::int64_t wall, std::int64_t& instant) const {
     if (!Answered(wall)) {
         return false;
     }
-    if (!Tabled(wall + kReach)) {
-        const cctz::time_zone::civil_lookup found = m_Zone.lookup(CivilOf(wall));
-        instant = InstantOf(found.kind == cctz::time_zone::civil_lookup::SKIPPED ? found.trans
-                                                                                 : found.pre);
+    if (Tabled(wall + kReach)) {
+        instant = m_Table.FromWall(wall);
         return true;
     }
-    // No instant before wall - reach shows the wall time or a later one; from there, the first
-    // span of one offset whose clock reaches the wall time holds the answer.
-    const std::size_t count = m_Changes.size();
-    std::size_t k = ChangesUpTo(wall - kReach);
-    for (; k < count && m_Changes[k] - 1 + m_Offsets[k] < wall; ++k) {
-    }
-    const std::int64_t begin = k > 0 ? m_Changes[k - 1] : std::numeric_limits<std::int64_t>::min();
-    instant = std::max(begin, wall - m_Offsets[k]);
+    const cctz::time_zone::civil_lookup found = m_Zone.lookup(CivilOf(wall));
+    instant =
+        InstantOf(found.kind == cctz::time_zone::civil_lookup::SKIPPED ? found.trans : found.pre);
     return true;
 }
 
@@ -236,13 +256,10 @@ bool NamedZone::NextChange(std::int64_t after, std::int64_t& change) const {
         return false;
     }
     if (Tabled(after)) {
-        const std::size_t next = ChangesUpTo(after);
-        if (next < m_Changes.size()) {
-            change = m_Changes[next];
+        const std::size_t next = m_Table.ChangesUpTo(after);
+        if (next < m_Table.ChangeCount()) {
+            change = m_Table.Change(next);
             return true;
-        }
-        if (m_Complete) {
-            return false;
         }
         after = std::max(after, m_TableEnd - 1);
     }
@@ -263,7 +280,16 @@ bool NamedZone::NextChange(std::int64_t after, std::int64_t& change) const {
     return false;
 }
 
+bool NamedZone::NextChange(std::int64_t after, std::int64_t until, std::int64_t& change) const {
+    std::int64_t next = 0;
+    change = NextChange(after, next) && next <= until ? next : until + 1;
+    return true;
+}
+
 WallKind NamedZone::KindOf(std::int64_t wall) const {
+    if (Answered(wall) && Tabled(wall + 3 * kReach)) {
+        return m_Table.LookUpWall(wall).kind;
+    }
     switch (m_Zone.lookup(CivilOf(wall)).kind) {
         case cctz::time_zone::civil_lookup::SKIPPED:
             return WallKind::kSkipped;
@@ -274,13 +300,14 @@ WallKind NamedZone::KindOf(std::int64_t wall) const {
     }
 }
 
-bool NamedZone::NextChange(std::int64_t after, std::int64_t until, std::int64_t& change) const {
-    std::int64_t next = 0;
-    change = NextChange(after, next) && next <= until ? next : until + 1;
-    return true;
-}
-
 bool NamedZone::LookUpWall(std::int64_t wall, WallLookup& found) const {
+    if (!Answered(wall)) {
+        return false;
+    }
+    if (Tabled(wall + 3 * kReach)) {
+        found = m_Table.LookUpWall(wall);
+        return true;
+    }
     std::int64_t first = 0;
     if (!FromWall(wall, first)) {
         return false;
@@ -313,107 +340,9 @@ OffsetSpan NamedZone::SpanAt(std::int64_t instant) const {
     if (!Tabled(instant)) {
         return {0, 0, 0, 0};
     }
-    // Unbounded ends kept far enough from the limits that adding an offset cannot overflow.
-    constexpr std::int64_t kFar = std::numeric_limits<std::int64_t>::max() / 2;
-    const std::size_t k = ChangesUpTo(instant);
-    return {k > 0 ? m_Changes[k - 1] : -kFar,
-            k < m_Changes.size() ? m_Changes[k]
-            : m_Complete         ? kFar
-                                 : m_TableEnd,
-            m_Offsets[k], m_HighestBefore[k]};
-}
-
-bool IsZoneName(const char* name, std::size_t length) {
-    if (name == nullptr || length == 0 || length > kMaxZoneName) {
-        return false;
-    }
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i <= length; ++i) {
-        if (i < length && name[i] != '/') {
-            if (!IsNameCharacter(name[i])) {
-                return false;
-            }
-            continue;
-        }
-        const std::size_t size = i - begin;
-        if (size == 0 || size > kMaxComponent) {
-            return false;
-        }
-        if (name[begin] == '.' && (size == 1 || (size == 2 && name[begin + 1] == '.'))) {
-            return false;
-        }
-        begin = i + 1;
-    }
-    return true;
-}
-
-ZoneHandle FindNamedZone(const char* name, std::size_t length) {
-    // Debian's tree has "localtime", a link to the machine's zone: not a zone of the database.
-    const std::string_view key(name != nullptr ? name : "", name != nullptr ? length : 0);
-    if (!IsZoneName(key.data(), key.size()) || key == "localtime") {
-        return kNoZone;
-    }
-    Registry& registry = TheRegistry();
-    const std::lock_guard<std::mutex> hold(registry.lock);
-    auto& byName = registry.byName;
-    const auto at = std::lower_bound(
-        byName.begin(), byName.end(), key,
-        [](const auto& entry, std::string_view k) { return std::string_view(entry.first) < k; });
-    if (at != byName.end() && at->first == key) {
-        return at->second;
-    }
-    if (byName.size() >= kMaxZones) {
-        return kNoZone;
-    }
-    // Where the database lists its names, only those are zones: not the copies below posix/
-    // or right/, and not a name that a file system without case finds all the same.
-    if (!registry.listRead) {
-        registry.listed = ZoneNames();
-        registry.listRead = true;
-    }
-    if (!registry.listed.empty() &&
-        !std::binary_search(registry.listed.begin(), registry.listed.end(), key)) {
-        return kNoZone;
-    }
-    // An absolute path, so that cctz takes it as it is: neither TZDIR nor its built-in names
-    // ("UTC") are consulted a second time, and the zone is the database's file.
-    const std::string path = ZoneDirectory() + "/" + std::string(key);
-    cctz::time_zone zone;
-    if (!IsZoneFile(path) || !cctz::load_time_zone(path, &zone)) {
-        return kNoZone;  // not kept: a name that is no zone costs no memory
-    }
-    const auto handle = static_cast<ZoneHandle>(byName.size() + 1);
-    g_Zones[handle - 1].store(new NamedZone(std::string(key), zone), std::memory_order_release);
-    byName.insert(at, {std::string(key), handle});
-    return handle;
-}
-
-const NamedZone* NamedZoneOf(ZoneHandle handle) {
-    if (handle == kNoZone || handle > kMaxZones) {
-        return nullptr;
-    }
-    return g_Zones[handle - 1].load(std::memory_order_acquire);
-}
-
-std::vector<std::string> ZoneNames() {
-    std::vector<std::string> names;
-    std::ifstream source(std::filesystem::u8path(ZoneDirectory() + "/tzdata.zi"));
-    std::string line;
-    while (std::getline(source, line)) {
-        // "Z name ..." defines a zone, "L target name" a link.
-        std::istringstream fields(line);
-        std::string kind;
-        std::string first;
-        std::string second;
-        fields >> kind >> first >> second;
-        const std::string* name = kind == "Z" ? &first : kind == "L" ? &second : nullptr;
-        if (name != nullptr && IsZoneName(name->data(), name->size())) {
-            names.push_back(*name);
-        }
-    }
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
+    OffsetSpan span = m_Table.SpanAt(instant, kFar);
+    span.end = std::min(span.end, m_TableEnd);
+    return span;
 }
 
 }  // namespace schedconv::platform

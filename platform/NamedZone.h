@@ -12,21 +12,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/CctzApi.h"
+#include "platform/OffsetTable.h"
 #include "platform/Zone.h"
+#include "platform/ZoneName.h"
 
 namespace schedconv::platform {
-
-// A span of instants over which a zone's offset stays the same.
-struct OffsetSpan {
-    std::int64_t begin;  // the span is [begin, end)
-    std::int64_t end;
-    std::int64_t east;           // the offset east of UTC in seconds
-    std::int64_t highestBefore;  // the highest wall time shown before the span
-};
 
 class NamedZone {
 public:
@@ -55,32 +50,30 @@ public:
     // The span of one offset that holds the instant; an empty one (begin == end) beyond the
     // years the zone keeps in a table.
     OffsetSpan SpanAt(std::int64_t instant) const;
+    // cctz's own reading of the zone, whose answers these are.
+    const cctz::time_zone& Cctz() const { return m_Zone; }
 
-    // Reads the zone's changes of the clock from cctz's zone; FindNamedZone makes them.
-    NamedZone(std::string name, const cctz::time_zone& zone);
+    // The zone of cctz's reading, its changes of the clock up to a far date in a table; nullptr
+    // where cctz's reading is not one of a zone (changes less than an hour apart or out of
+    // order, offsets beyond a day and two hours, changes it cannot list), so that every answer
+    // is the same as cctz's.
+    static std::unique_ptr<NamedZone> Make(std::string name, const cctz::time_zone& zone);
     NamedZone(const NamedZone&) = delete;
     NamedZone& operator=(const NamedZone&) = delete;
 
 private:
+    NamedZone(std::string name, const cctz::time_zone& zone);
+    bool Read();
     // Whether the table answers for instants up to and including `last`.
-    bool Tabled(std::int64_t last) const { return m_Complete || last < m_TableEnd; }
-    // How many of the table's changes come at or before the instant.
-    std::size_t ChangesUpTo(std::int64_t instant) const;
+    bool Tabled(std::int64_t last) const { return last < m_TableEnd; }
 
     std::string m_Name;
     cctz::time_zone m_Zone;
-    // The changes up to m_TableEnd, ascending, and the offsets: m_Offsets[k] is in force from
-    // m_Changes[k - 1] (from the beginning for k = 0) until m_Changes[k]. Beyond the table
-    // cctz answers; m_Complete when the zone has no change beyond it.
-    std::vector<std::int64_t> m_Changes;
-    std::vector<std::int64_t> m_Offsets;
-    // m_HighestBefore[k]: the highest wall time shown before m_Changes[k - 1] (k = 0: none).
-    std::vector<std::int64_t> m_HighestBefore;
+    // The changes up to m_TableEnd; beyond it cctz answers, even where the file has no change
+    // there, since cctz's rule for the years beyond may change the clock without its listing
+    // of changes saying so.
+    OffsetTable m_Table;
     std::int64_t m_TableEnd;
-    bool m_Complete;
-    // For the periods of 2^22 s from the first change's on, how many changes come before each.
-    std::int64_t m_FirstBucket = 0;
-    std::vector<std::uint32_t> m_Buckets;
 };
 
 // One search's way through a zone: it remembers the span of one offset it last met, so that
@@ -138,22 +131,25 @@ private:
 using ZoneHandle = std::uint16_t;
 constexpr ZoneHandle kNoZone = 0;
 
-// Whether a name may name a zone: components of letters, digits, '.', '_', '+' and '-', each
-// of 1 to 14 characters, none "." or "..", joined by '/', at most kMaxZoneName characters in
-// all. Only such a name is ever looked for, so no name reaches a file outside the database.
-constexpr std::size_t kMaxZoneName = 64;
-bool IsZoneName(const char* name, std::size_t length);
-
-// The zone of that name, loaded on first use; kNoZone when the name is not a zone name, the
-// database's list (tzdata.zi, read once, when it has one) lacks it, or no zone file of that
-// name loads. Only found zones are kept; a name that is none is looked for again.
+// The zone of that name, loaded on first use; kNoZone when the name is not one the library
+// takes (IsAcceptedZoneName), the database's list (tzdata.zi, read once, when it has one)
+// lacks it, or its zone file is refused (platform/ZoneFile.h) or does not load. Only found
+// zones are kept; a name that is none is looked for again. No file is read while another
+// thread waits.
 ZoneHandle FindNamedZone(const char* name, std::size_t length);
 // The zone of a handle that FindNamedZone gave; nullptr for kNoZone or any other value.
 const NamedZone* NamedZoneOf(ZoneHandle handle);
 
-// The database's zone and link names in byte order, from its tzdata.zi; empty when the
-// directory has none.
+// The names FindNamedZone takes, in byte order: those of the database's list (its tzdata.zi)
+// that IsAcceptedZoneName takes and whose zone file is in the directory; empty when the
+// directory has no list.
 std::vector<std::string> ZoneNames();
+
+// Loads the zone file at `path`, read once and checked (platform/ZoneFile.h) with symbolic
+// links followed only within `directory`; nullptr when it is refused or cctz cannot read it.
+// Not kept: each call loads anew.
+std::unique_ptr<NamedZone> LoadNamedZone(std::string name, const std::string& path,
+                                         const std::string& directory);
 
 }  // namespace schedconv::platform
 

@@ -2,7 +2,6 @@
 // that a host that changes TZ sees the new zone on its next query.
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <string>
@@ -10,6 +9,7 @@
 #include <schedconv/Calendar.h>
 
 #include "platform/TimeZone.h"
+#include "platform/ZoneFile.h"
 
 namespace schedconv::platform {
 namespace {
@@ -28,12 +28,23 @@ struct Reading {
     }
 };
 
-bool Read(std::time_t when, Reading& reading) {
+// The one reading of the C library's zone data: the offset and whether it is summer time.
+bool ReadLocal(std::time_t when, std::int64_t& east, bool& daylight) {
     std::tm local{};
     if (localtime_r(&when, &local) == nullptr) {
         return false;
     }
-    reading = {static_cast<long>(local.tm_gmtoff), local.tm_isdst > 0};
+    east = local.tm_gmtoff;
+    daylight = local.tm_isdst > 0;
+    return true;
+}
+
+bool Read(std::time_t when, Reading& reading) {
+    std::int64_t east = 0;
+    if (!ReadLocal(when, east, reading.daylight)) {
+        return false;
+    }
+    reading.east = static_cast<long>(east);
     return true;
 }
 
@@ -92,20 +103,9 @@ ZoneInformation QuerySystemTimeZone() {
 // rules names no file; looking it up finds none, which is an identity too.
 void ReadZoneSource(const char* tz, ZoneSource& source) {
     source = ZoneSource{};
-    std::string path;
-    if (tz == nullptr) {
-        path = "/etc/localtime";
-    } else {
-        const char* name = tz[0] == ':' ? tz + 1 : tz;
-        if (name[0] == '\0') {
-            return;  // UTC
-        }
-        if (name[0] != '/') {
-            const char* const directory = std::getenv("TZDIR");
-            path = directory != nullptr && directory[0] != '\0' ? directory : "/usr/share/zoneinfo";
-            path += '/';
-        }
-        path += name;
+    const std::string path = ZoneFileOfSetting(tz);
+    if (path.empty()) {
+        return;  // UTC
     }
     struct stat file {};
     if (stat(path.c_str(), &file) != 0) {
@@ -127,12 +127,8 @@ void RefreshLocalZone() {
 }
 
 bool LocalOffsetAt(std::time_t instant, std::int64_t& eastSeconds) {
-    std::tm local{};
-    if (localtime_r(&instant, &local) == nullptr) {
-        return false;
-    }
-    eastSeconds = local.tm_gmtoff;
-    return true;
+    bool daylight = false;
+    return ReadLocal(instant, eastSeconds, daylight);
 }
 
 }  // namespace schedconv::platform

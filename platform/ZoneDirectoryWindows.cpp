@@ -16,6 +16,8 @@
 
 #include "platform/CctzApi.h"
 #include "platform/ZoneDirectory.h"
+#include "platform/ZoneFile.h"
+#include "platform/ZoneSource.h"
 
 namespace schedconv::platform {
 namespace {
@@ -221,18 +223,16 @@ bool SpelledAsInTheFolder(std::wstring path, const std::wstring& name) {
     }
 }
 
-// The zone library's hook for finding a zone's data, with the zone library's own meaning of a
-// name: an absolute path (after an optional "file:") is that file; any other name is read below
-// the database's folder. A name below the folder, given either way, must match the folder's
-// spelling. The library's own search is never asked.
-std::unique_ptr<cctz::ZoneInfoSource> OpenZoneFile(
-    const std::string& name,
-    const std::function<std::unique_ptr<cctz::ZoneInfoSource>(const std::string&)>&) {
+// The file a name gives, with the zone library's own meaning of a name: an absolute path
+// (after an optional "file:") is that file; any other name is read below the database's
+// folder. A name below the folder, given either way, must match the folder's spelling; with
+// `within`, the file must be below the folder. Empty for a name refused.
+std::wstring FileOfName(const std::string& name, bool within) {
     const std::size_t start = name.compare(0, 5, "file:") == 0 ? 5 : 0;
     std::wstring path = FromUtf8(name.substr(start));
     std::wstring directory = ZoneDirectoryWide();
     if (path.empty() || (directory.empty() && !IsAbsolute(path))) {
-        return nullptr;
+        return {};
     }
     UseBackslashes(path);
     UseBackslashes(directory);
@@ -247,7 +247,22 @@ std::unique_ptr<cctz::ZoneInfoSource> OpenZoneFile(
                                     TRUE) == CSTR_EQUAL) {
         zone = path.substr(directory.size() + 1);
     }
-    if (!zone.empty() && !SpelledAsInTheFolder(directory, zone)) {
+    if ((within && zone.empty()) || (!zone.empty() && !SpelledAsInTheFolder(directory, zone))) {
+        return {};
+    }
+    return path;
+}
+
+// The zone library's hook for finding a zone's data: the checked bytes the library hands it,
+// else a file as FileOfName finds it. The library's own search is never asked.
+std::unique_ptr<cctz::ZoneInfoSource> OpenZoneFile(
+    const std::string& name,
+    const std::function<std::unique_ptr<cctz::ZoneInfoSource>(const std::string&)>&) {
+    if (std::unique_ptr<cctz::ZoneInfoSource> checked = CheckedZoneSource(name)) {
+        return checked;
+    }
+    const std::wstring path = FileOfName(name, false);
+    if (path.empty()) {
         return nullptr;
     }
     std::FILE* file = _wfopen(OpenablePath(path).c_str(), L"rb");
@@ -255,6 +270,33 @@ std::unique_ptr<cctz::ZoneInfoSource> OpenZoneFile(
         return nullptr;
     }
     return std::make_unique<ZoneFile>(file);
+}
+
+// The file opened for reading if it is a plain file on disk of at most `maxBytes`, else an
+// invalid handle; its size in `size`.
+HANDLE OpenRegularFile(const std::string& path, const std::string& directory, std::size_t maxBytes,
+                       std::size_t& size) {
+    const std::wstring file = FileOfName(path, !directory.empty());
+    if (file.empty()) {
+        return INVALID_HANDLE_VALUE;
+    }
+    const HANDLE handle = CreateFileW(OpenablePath(file).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return handle;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    LARGE_INTEGER length{};
+    if (GetFileType(handle) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(handle, &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        !GetFileSizeEx(handle, &length) || length.QuadPart < 0 ||
+        static_cast<unsigned long long>(length.QuadPart) > maxBytes) {
+        CloseHandle(handle);
+        return INVALID_HANDLE_VALUE;
+    }
+    size = static_cast<std::size_t>(length.QuadPart);
+    return handle;
 }
 
 // Installed while the DLL loads, before any zone can be asked for.
@@ -266,6 +308,56 @@ struct ZoneSourceInstaller {
 
 std::string ZoneDirectory() {
     return ToUtf8(ZoneDirectoryWide());
+}
+
+std::string ZoneFileOfSetting(const char* tz) {
+    if (tz == nullptr) {
+        return {};
+    }
+    const char* name = tz[0] == ':' ? tz + 1 : tz;
+    if (name[0] == '\0') {
+        return {};
+    }
+    const std::wstring wide = FromUtf8(name);
+    return IsAbsolute(wide) ? std::string(name) : ZoneDirectory() + "\\" + name;
+}
+
+bool IsRegularFileWithin(const std::string& path, const std::string& directory,
+                         std::size_t maxBytes) {
+    std::size_t size = 0;
+    const HANDLE handle = OpenRegularFile(path, directory, maxBytes, size);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(handle);
+    return true;
+}
+
+bool ReadRegularFile(const std::string& path, const std::string& directory, std::size_t maxBytes,
+                     std::string& bytes) {
+    std::size_t size = 0;
+    const HANDLE handle = OpenRegularFile(path, directory, maxBytes, size);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bytes.resize(size + 1);  // one byte more shows a file that grew since
+    std::size_t have = 0;
+    bool read = true;
+    while (have < bytes.size()) {
+        DWORD got = 0;
+        if (!ReadFile(handle, &bytes[have], static_cast<DWORD>(bytes.size() - have), &got,
+                      nullptr)) {
+            read = false;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        have += got;
+    }
+    CloseHandle(handle);
+    bytes.resize(have);
+    return read && have <= size;
 }
 
 }  // namespace schedconv::platform

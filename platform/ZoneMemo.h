@@ -22,7 +22,7 @@ struct Segment {
 constexpr int kSegmentCount = 64;
 
 // The zone's offsets over one span of instants, every change within it known.
-struct OffsetSpan {
+struct LocalSpan {
     int count;          // segments, ascending; none: nothing is known
     std::int64_t last;  // the span's last instant; its first is segments[0].begin
     Segment segments[kSegmentCount];
@@ -46,7 +46,7 @@ struct ZoneMemo {
     ZoneSource source;         // the zone data's identity
     std::time_t sourceSecond;  // the second in which the identity was last looked at
 
-    OffsetSpan offsets;
+    LocalSpan offsets;
     RememberedAnswer answer;
 };
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "module/Module.h"
+#include "platform/ZoneName.h"
 #include "schedconv/AsciiCase.h"
 #include "schedconv/CataloguePatterns.h"
 #include "schedconv/Grammar.h"
@@ -248,7 +249,8 @@ Described Describe(std::string_view text, const CSchedConvParseResult& result) {
                                       Quoted(texts.gmt) + " alone or with an offset such as " +
                                           Quoted(example.fields[3])));
         case scTimeZoneCheck:
-            return whole("unknown time zone " + Quoted(part));
+            return whole(WithHint("unknown time zone " + Quoted(part),
+                                  schedconv::platform::LegacyZoneHint(part)));
     }
     return whole("the text was refused (check " + std::to_string(result.m_Check) + ")");
 }

@@ -9,6 +9,8 @@
 #include "module/Module.h"
 #include "platform/NamedZone.h"
 #include "platform/TimeZone.h"
+#include "platform/ZoneDirectory.h"
+#include "platform/ZoneFile.h"
 #include "schedconv/CataloguePatterns.h"
 #include "schedconv/FloorDivision.h"
 #include "schedconv/Grammar.h"
@@ -189,6 +191,16 @@ bool CSchedConv::GetNextTimeZoneChange(std::time_t after, std::time_t& change) c
 
 void CSchedConv::GetTimeZoneNames(std::vector<std::string>& names) {
     names = schedconv::platform::ZoneNames();
+}
+
+bool CSchedConv::IsTimeZoneFile(const char* tz) {
+    const std::string path = schedconv::platform::ZoneFileOfSetting(tz != nullptr ? tz : "");
+    const char* name = tz != nullptr && tz[0] == ':' ? tz + 1 : tz;
+    const bool below = name != nullptr && !path.empty() && path != name;
+    std::string bytes;
+    return !path.empty() &&
+           schedconv::platform::ReadZoneFile(
+               path, below ? schedconv::platform::ZoneDirectory() : std::string(), bytes);
 }
 
 void CSchedConv::SetLocalBias(int bias) {

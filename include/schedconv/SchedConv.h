@@ -120,9 +120,10 @@ public:
     // A named zone of the IANA time-zone database ("Europe/Berlin", "UTC"; case-sensitive):
     // the days and times are that zone's wall time, with its changes of the clock. Setting one
     // clears the GMT flag and offset, and SetGMT(true, ...) clears the zone; null or "" sets
-    // none. A name the database lacks, malformed, or one the text would read as the GMT field
-    // (beginning with the catalogue's GMT text: "GMT0") raises one assertion report and makes
-    // the record invalid until another zone is set. Zones are loaded once per process from
+    // none. A name the database lacks, malformed, a legacy name that is not Area/Location
+    // (other than "UTC": "EST", "CET", "EST5EDT", "Japan"), or one the text would read as the
+    // GMT field (beginning with the catalogue's GMT text: "GMT0") raises one assertion report and
+    // makes the record invalid until another zone is set. Zones are loaded once per process from
     // TZDIR, else the system's zone database.
     void SetTimeZone(const char* name);
     // The named zone's identifier; nullptr when none is set or the name set was refused.
@@ -135,9 +136,14 @@ public:
     // The named zone's first change of the clock after `after`; false, output untouched,
     // without a usable named zone or when its clock never changes again.
     bool GetNextTimeZoneChange(std::time_t after, std::time_t& change) const;
-    // The zone and link names of the database (its tzdata.zi), in byte order; empty when it
-    // has no list.
+    // The names SetTimeZone takes, in byte order: the zone and link names of the database (its
+    // tzdata.zi) of the form Area/Location, and UTC; empty when it has no list.
     static void GetTimeZoneNames(std::vector<std::string>& names);
+    // Whether a TZ value ("Europe/Berlin", ":/path/to/zone") names a zone file as the library
+    // reads one: below the zone database (links followed only within it) or at an absolute
+    // path, a regular file of a compiled zone of at most 64 KiB whose counts fit its size.
+    // Looking never blocks, whatever the path names.
+    static bool IsTimeZoneFile(const char* tz);
     // The machine's bias, UTC = local time + bias; scSystemBias takes it from the system now
     // (scNoOffset when the system gives none). Stored unchecked.
     void SetLocalBias(int bias);

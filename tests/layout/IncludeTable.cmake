@@ -35,7 +35,7 @@ set(rows
   "python: ${public} pybind11/"
   "examples: ${public}"
   "bench: ${public} benchmark/ libical/"
-  "fuzz: ${public} interop"
+  "fuzz: ${public} interop platform/NamedZone.h platform/CctzApi.h tests/support/TzifWriter.h"
   # Tests reach inside; those that stand for a host take what a host takes.
   "tests: ${public} catalogue diag module platform schedconv interop tests/support tests/diag gtest/ gmock/ cctz/ absl/"
   "tests/support: ${public}"

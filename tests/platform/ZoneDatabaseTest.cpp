@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <schedconv/Refusal.h>
+#include <schedconv/SchedConv.h>
+
 #include "platform/NamedZone.h"
 #include "support/ZoneScope.h"
 
@@ -128,6 +131,61 @@ TEST(ZoneName, TheListHasTheDatabasesZonesAndLinksInOrder) {
     }
     EXPECT_GT(names.size(), 400U);
     EXPECT_FALSE(std::binary_search(names.begin(), names.end(), "localtime"));
+}
+
+// The database's names without an area hide what the writer meant ("EST" keeps no summer
+// time, unlike New York): each is refused with what it is and what to write.
+TEST(ZoneName, LegacyNamesAreRefusedWithWhatToWrite) {
+    const struct {
+        const char* name;
+        const char* hint;
+    } cases[] = {
+        {"EST", "a fixed UTC-05:00 zone, not New York: write America/New_York, or GMT-05:00"},
+        {"MST", "America/Denver"},
+        {"CET", "Europe/Berlin"},
+        {"EST5EDT", "America/New_York"},
+        {"GMT", "write UTC"},
+        {"GMT0", "write UTC"},
+        {"GMT+0", "write UTC"},
+        {"GMT-0", "write UTC"},
+        {"Japan", "Asia/Tokyo"},
+        {"Zulu", "write UTC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Find(c.name), kNoZone);
+        EXPECT_NE(schedconv::platform::LegacyZoneHint(c.name).find(c.hint), std::string::npos)
+            << schedconv::platform::LegacyZoneHint(c.name);
+        if (std::strncmp(c.name, "GMT", 3) == 0) {
+            continue;  // a text reads these as its GMT field
+        }
+        CSchedConvParseResult result;
+        const std::string text =
+            std::string("Every 30 minute(s), Mon - Fri, 08:00 - 17:00, ") + c.name;
+        CSchedConv s;
+        EXPECT_NE(s.SetString(text.c_str(), result), 0);
+        EXPECT_NE(DescribeSchedConvRefusal(text.c_str(), result).m_Message.find(c.hint),
+                  std::string::npos);
+    }
+    for (const char* name : {"UTC", "Etc/UTC", "Etc/GMT-5", "US/Eastern", "Europe/Berlin"}) {
+        EXPECT_NE(Find(name), kNoZone) << name;
+        EXPECT_EQ(schedconv::platform::LegacyZoneHint(name), "") << name;
+    }
+}
+
+// The names offered are exactly those a record takes.
+TEST(ZoneName, TheNamesListedAreExactlyThoseARecordTakes) {
+    std::vector<std::string> names;
+    CSchedConv::GetTimeZoneNames(names);
+    ASSERT_GT(names.size(), 400U);
+    for (const char* refused : {"GMT", "GMT0", "GMT+0", "GMT-0", "EST", "CET", "EST5EDT"}) {
+        EXPECT_FALSE(std::binary_search(names.begin(), names.end(), refused)) << refused;
+    }
+    for (const std::string& name : names) {
+        CSchedConv s;
+        s.SetTimeZone(name.c_str());
+        ASSERT_NE(s.GetTimeZone(), nullptr) << name;
+    }
 }
 
 // The C library's offset of the zone at each minute of a span.

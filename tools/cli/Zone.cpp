@@ -3,8 +3,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
+
+#include <schedconv/SchedConv.h>
 
 #include "cli/Options.h"
 #include "views/Diagnostics.h"
@@ -12,33 +13,6 @@
 namespace schedconv::tool {
 
 namespace {
-
-bool IsTzifFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char magic[4] = {};
-    return in.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "TZif";
-}
-
-// The file a zone name stands for, or empty when it names none.
-std::string ZoneFile(std::string_view name) {
-    if (!name.empty() && name.front() == ':') {
-        name.remove_prefix(1);
-    }
-    if (name.empty()) {
-        return {};
-    }
-    if (name.front() == '/') {
-        return std::string(name);
-    }
-    // A relative name stays inside the database.
-    if (name == ".." || name.substr(0, 3) == "../" || name.find("/../") != std::string_view::npos) {
-        return {};
-    }
-    const char* directory = std::getenv("TZDIR");
-    const std::string base =
-        directory != nullptr && *directory != '\0' ? directory : "/usr/share/zoneinfo";
-    return base + "/" + std::string(name);
-}
 
 // A reader of the POSIX form std offset [dst [offset] [,start[/time],end[/time]]].
 class PosixRule {
@@ -167,8 +141,7 @@ std::string_view WestwardOffset(std::string_view zone) {
 }  // namespace
 
 bool IsKnownZone(const std::string& zone) {
-    const std::string file = ZoneFile(zone);
-    if (!file.empty() && IsTzifFile(file)) {
+    if (CSchedConv::IsTimeZoneFile(zone.c_str())) {
         return true;
     }
     return !zone.empty() && zone.front() != ':' && PosixRule(zone).Valid();
