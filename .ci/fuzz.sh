@@ -66,7 +66,7 @@ for name in "${names[@]}"; do
     tail -n 60 "$out/${name}.log"
     status=1
   else
-    grep -E '^(#[0-9]+.*DONE|stat::)' "$out/${name}.log" || true
+    grep -aE '^(#[0-9]+.*DONE|stat::)' "$out/${name}.log" || true
   fi
 done
 exit "$status"
