@@ -452,13 +452,18 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     // The text exactly as passed, untrimmed.
     SCHEDCONV_REQUIRE(!Same(rest, texts.invalidSchedule), scInvalidTextCheck, rest);
 
-    SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scFirstDelimiterCheck, end);
-    FieldVerdict verdict = kFieldReaders[kIntervalField].read(texts, field, values);
+    FieldVerdict verdict;
+    if (!ReadIntervalWritten(texts, rest, values, verdict)) {
+        SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scFirstDelimiterCheck, end);
+        verdict = kFieldReaders[kIntervalField].read(texts, field, values);
+    }
     m_Freq = values.freqRead ? values.freq : m_Freq;
     SCHEDCONV_REQUIRE(verdict.check != scIntervalCheck, scIntervalCheck, verdict.part);
 
-    SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scSecondDelimiterCheck, end);
-    verdict = kFieldReaders[kDayField].read(texts, field, values);
+    if (!ReadDaysWritten(texts, rest, values, verdict)) {
+        SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scSecondDelimiterCheck, end);
+        verdict = kFieldReaders[kDayField].read(texts, field, values);
+    }
     SCHEDCONV_REQUIRE(verdict.check != scDayFieldCheck, scDayFieldCheck, verdict.part);
     SCHEDCONV_REQUIRE(verdict.check != scDayNameWidthCheck, scDayNameWidthCheck, verdict.part);
     SCHEDCONV_REQUIRE(verdict.check != scStartDayCheck, scStartDayCheck, verdict.part);
@@ -468,11 +473,14 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
 
     // A further delimiter means a GMT field follows, even an empty one.
     std::string_view gmtField;
-    m_GMT_Time = SplitLastFields(rest, delimiter, field, gmtField);
+    bool hasGMT = false;
+    if (!ReadWindowWritten(texts, rest, values, verdict, gmtField, hasGMT)) {
+        hasGMT = SplitLastFields(rest, delimiter, field, gmtField);
+        verdict = kFieldReaders[kWindowField].read(texts, field, values);
+    }
+    m_GMT_Time = hasGMT;
     m_GMT_Min = scNoOffset;
     m_TimeZone = 0;
-
-    verdict = kFieldReaders[kWindowField].read(texts, field, values);
     SCHEDCONV_REQUIRE(verdict.check != scWindowCheck, scWindowCheck, verdict.part);
     m_StartMin = values.startMin;
     m_EndMin = values.endMin;

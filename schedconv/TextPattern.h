@@ -338,6 +338,104 @@ inline bool Scan(const Pattern& pattern, std::string_view field, std::string_vie
                   count, kinds, out, made);
 }
 
+// Reads the field that starts at `from` as Scan reads it when the field is exactly as the
+// renderer writes it, its end found on the way: the field is taken to end at `textEnd` or at
+// the first `delimiter` (a byte value; any other, such as 256, for none), which `stops` must
+// hold besides white space. Returns the field's end when the pattern's literal runs matched
+// byte for byte, each number was of one to nine digits, each token and character held none of
+// `stops`, and the field ends in no white space. There Scan, given the field from `from` to
+// that end, reads the same values and succeeds, provided no literal run of the pattern holds
+// the delimiter and the delimiter is neither white space nor a digit, which the caller makes
+// sure of. Returns nullptr anywhere else, where only Scan of the split field tells.
+inline const char* ScanWritten(const Pattern& pattern, const char* from, const char* textEnd,
+                               const SpaceTable& stops, unsigned delimiter, std::string_view kinds,
+                               Scanned* out) noexcept {
+    using Op = Pattern::Op;
+    const std::uint64_t kindsKey = Pattern::KindsKey(kinds);
+    if (kindsKey == Pattern::kManyKinds || pattern.KindsKey() != kindsKey) {
+        return nullptr;
+    }
+    const char* const literals = pattern.Literals();
+    const char* p = from;
+    for (const Pattern::Piece* piece = pattern.begin();; ++piece) {
+        const std::size_t length = piece->length;
+        if (length != 0) {
+            if (static_cast<std::size_t>(textEnd - p) < length ||
+                !SameBytes(p, literals + piece->offset, length)) {
+                return nullptr;
+            }
+            p += length;
+        }
+        const Op op = piece->op;
+        if (op == Op::kInteger) {
+            const std::size_t left = static_cast<std::size_t>(textEnd - p);
+            const unsigned first = left != 0 ? static_cast<unsigned char>(*p) - unsigned{'0'} : 10;
+            if (first > 9) {
+                return nullptr;
+            }
+            const unsigned second =
+                left >= 2 ? static_cast<unsigned char>(p[1]) - unsigned{'0'} : 10;
+            if (second > 9) {
+                out->number = static_cast<int>(first);
+                ++p;
+            } else if (left == 2 || static_cast<unsigned char>(p[2]) - unsigned{'0'} > 9) {
+                out->number = static_cast<int>(first * 10 + second);
+                p += 2;
+            } else {
+                // Nine digits at most: a longer number saturates, which is the general reading's.
+                const char* const stop = left > 9 ? p + 9 : textEnd;
+                unsigned number = first * 10 + second;
+                const char* q = p + 2;
+                for (unsigned digit;
+                     q != stop && (digit = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9;
+                     ++q) {
+                    number = number * 10 + digit;
+                }
+                if (q != textEnd && static_cast<unsigned char>(*q) - unsigned{'0'} <= 9) {
+                    return nullptr;
+                }
+                out->number = static_cast<int>(number);
+                p = q;
+            }
+            out->minus = false;
+        } else if (op == Op::kText) {
+            const std::size_t left = static_cast<std::size_t>(textEnd - p);
+            const char* const stop = left > kTokenCapacity ? p + kTokenCapacity + 1 : textEnd;
+            const char* q = p;
+            while (q != stop && !stops.of[static_cast<unsigned char>(*q)]) {
+                ++q;
+            }
+            if (q == p || static_cast<std::size_t>(q - p) > kTokenCapacity) {
+                return nullptr;
+            }
+            out->token = std::string_view(p, static_cast<std::size_t>(q - p));
+            p = q;
+        } else if (op == Op::kCharacter) {
+            if (p == textEnd || stops.of[static_cast<unsigned char>(*p)]) {
+                return nullptr;
+            }
+            out->character = *p++;
+        } else if (op == Op::kEnd && p != from && !IsSpace(p[-1]) &&
+                   (p == textEnd || static_cast<unsigned char>(*p) == delimiter)) {
+            return p;
+        } else {
+            return nullptr;
+        }
+        ++out;
+    }
+}
+
+// Whether a literal run of the pattern holds `c`.
+inline bool LiteralsHold(const Pattern& pattern, char c) noexcept {
+    for (const Pattern::Piece& piece : pattern) {
+        const char* const run = pattern.Literals() + piece.offset;
+        if (piece.length != 0 && std::memchr(run, c, piece.length) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // One argument of a conversion being written.
 struct Arg {
     enum class Kind { kInteger, kCharacter, kText };
