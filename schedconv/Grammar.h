@@ -216,7 +216,7 @@ inline FieldVerdict ReadZone(const CataloguePatterns& texts, std::string_view fi
     // The last field, already split: read as written where it ends there, a fifth of a parse
     // with an offset less than Scan.
     const char* const fieldEnd = field.data() + field.size();
-    if (ScanWritten(texts.gmtOffsetIn, field.data(), fieldEnd, kSpaces, 256, "cdd", v) !=
+    if (ScanWritten<false>(texts.gmtOffsetIn, field.data(), fieldEnd, kSpaces, 256, "cdd", v) !=
             fieldEnd &&
         !Scan(texts.gmtOffsetIn, field, "cdd", v, made)) {
         return {scGMTFieldCheck, field};
@@ -275,8 +275,8 @@ inline const char* ScanWrittenField(const CataloguePatterns& texts, const Patter
     while (from != textEnd && IsSpace(*from)) {
         ++from;
     }
-    return ScanWritten(pattern, from, textEnd, texts.fieldStops,
-                       static_cast<unsigned char>(texts.fieldDelimiter.front()), kinds, v);
+    return ScanWritten<true>(pattern, from, textEnd, texts.fieldStops,
+                             static_cast<unsigned char>(texts.fieldDelimiter.front()), kinds, v);
 }
 
 // Whether a field ending at `fieldEnd` of `rest` is followed by its delimiter and more text,

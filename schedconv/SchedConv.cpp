@@ -437,6 +437,9 @@ int CSchedConv::SetString(const char* text) {
 
 // One pass from left to right over views of the text, with the grammar's field readers:
 // fields are written as soon as they are read, and nothing is copied.
+#if defined(__GNUC__)
+__attribute__((flatten))
+#endif
 int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     [[maybe_unused]] const schedconv::module::OwnModuleContext context;
     using namespace schedconv::text;
@@ -453,14 +456,18 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     SCHEDCONV_REQUIRE(!Same(rest, texts.invalidSchedule), scInvalidTextCheck, rest);
 
     FieldVerdict verdict;
-    if (!ReadIntervalWritten(texts, rest, values, verdict)) {
+    // A text whose field is not as the renderer writes it seldom has the next one so: the
+    // reading before the split is not tried again (a tenth of such a parse).
+    bool written = ReadIntervalWritten(texts, rest, values, verdict);
+    if (!written) {
         SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scFirstDelimiterCheck, end);
         verdict = kFieldReaders[kIntervalField].read(texts, field, values);
     }
     m_Freq = values.freqRead ? values.freq : m_Freq;
     SCHEDCONV_REQUIRE(verdict.check != scIntervalCheck, scIntervalCheck, verdict.part);
 
-    if (!ReadDaysWritten(texts, rest, values, verdict)) {
+    written = written && ReadDaysWritten(texts, rest, values, verdict);
+    if (!written) {
         SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scSecondDelimiterCheck, end);
         verdict = kFieldReaders[kDayField].read(texts, field, values);
     }
@@ -474,7 +481,7 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     // A further delimiter means a GMT field follows, even an empty one.
     std::string_view gmtField;
     bool hasGMT = false;
-    if (!ReadWindowWritten(texts, rest, values, verdict, gmtField, hasGMT)) {
+    if (!written || !ReadWindowWritten(texts, rest, values, verdict, gmtField, hasGMT)) {
         hasGMT = SplitLastFields(rest, delimiter, field, gmtField);
         verdict = kFieldReaders[kWindowField].read(texts, field, values);
     }

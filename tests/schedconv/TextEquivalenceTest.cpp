@@ -249,14 +249,14 @@ TEST(TextScan, ReadingBeforeTheSplitAgreesWithScanOfTheSplitField) {
         }
         Scanned before[kMaxConversions] = {};
         const char* const end =
-            schedconv::text::ScanWritten(compiled, from, textEnd, stops, ',', kinds, before);
+            schedconv::text::ScanWritten<true>(compiled, from, textEnd, stops, ',', kinds, before);
         const std::string_view field = schedconv::text::Trim(
             std::string_view(text).substr(0, std::min(text.find(','), text.size())));
         Scanned alone[kMaxConversions] = {};
         const char* const fieldEnd = field.data() + field.size();
-        const bool readAlone =
-            schedconv::text::ScanWritten(compiled, field.data(), fieldEnd, schedconv::text::kSpaces,
-                                         256, kinds, alone) == fieldEnd;
+        const bool readAlone = schedconv::text::ScanWritten<false>(compiled, field.data(), fieldEnd,
+                                                                   schedconv::text::kSpaces, 256,
+                                                                   kinds, alone) == fieldEnd;
         if (end == nullptr && !readAlone) {
             continue;
         }
