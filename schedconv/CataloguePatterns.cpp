@@ -64,6 +64,13 @@ CataloguePatterns::CataloguePatterns() noexcept
         firstPlace[static_cast<unsigned char>(dayList[at])] =
             static_cast<unsigned char>(at < 255 ? at : 255);
     }
+    if (fieldDelimiter.size() == 1) {
+        const char delimiter = fieldDelimiter.front();
+        readsWritten = !IsSpace(delimiter) && !(delimiter >= '0' && delimiter <= '9') &&
+                       !LiteralsHold(freqMinutes, delimiter) &&
+                       !LiteralsHold(dayRange, delimiter) && !LiteralsHold(timeRangeIn, delimiter);
+        fieldStops.of[static_cast<unsigned char>(delimiter)] = true;
+    }
     // The keyed look-up, where the width fits a key and every stretch a slot (two in three
     // left empty, so that a probe ends soon; each of the English and German names takes one).
     const std::size_t width = dayNameWidth;

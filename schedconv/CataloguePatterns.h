@@ -52,6 +52,12 @@ struct CataloguePatterns {
     std::string_view plus;
     std::string_view fieldSeparator;
     std::string_view fieldDelimiter;
+    // Whether the fields as the renderer writes them can be read before the text is split:
+    // the delimiter is one character, neither white space nor a digit, and none of the
+    // patterns read so (the first each field's reader tries) holds it.
+    bool readsWritten = false;
+    // White space and the delimiter: where a field read before the split ends a token.
+    SpaceTable fieldStops = kSpaces;
     // The room rendering any valid record takes.
     std::size_t renderRoom = 0;
 

@@ -128,26 +128,12 @@ inline FieldVerdict ReadInterval(const CataloguePatterns& texts, std::string_vie
     return kFieldRead;
 }
 
-// The days: a range of two day names, the whole week, or one day name. startDay is read
-// before the end day's name is looked up.
-inline FieldVerdict ReadDays(const CataloguePatterns& texts, std::string_view field,
-                             FieldValues& values) noexcept {
-    Scanned v[2];
-    std::size_t made = 0;
-    const bool range = Scan(texts.dayRange, field, "ss", v, made);
-    if (!range) {
-        if (Same(field, texts.allWeek)) {
-            values.startDay = scMonday;
-            values.endDay = scSunday;
-            return kFieldRead;
-        }
-        if (!Scan(texts.singleDayIn, field, "s", v, made)) {
-            return {scDayFieldCheck, field};
-        }
-        v[1].token = v[0].token;
-    }
+// The day names of the day field, read by its range pattern or, when not `range`, as its one
+// day: startDay is written before the end day's name is looked up.
+inline FieldVerdict ReadDayNames(const CataloguePatterns& texts, const Scanned* v, bool range,
+                                 FieldValues& values) noexcept {
     const std::string_view startToken = v[0].token;
-    const std::string_view endToken = v[1].token;
+    const std::string_view endToken = range ? v[1].token : startToken;
     const bool startWidth = startToken.size() == texts.dayNameWidth;
     const bool endWidth = endToken.size() == texts.dayNameWidth;
     if (!startWidth || !endWidth) {
@@ -166,17 +152,41 @@ inline FieldVerdict ReadDays(const CataloguePatterns& texts, std::string_view fi
     return kFieldRead;
 }
 
+// The days: a range of two day names, the whole week, or one day name.
+inline FieldVerdict ReadDays(const CataloguePatterns& texts, std::string_view field,
+                             FieldValues& values) noexcept {
+    Scanned v[2];
+    std::size_t made = 0;
+    if (Scan(texts.dayRange, field, "ss", v, made)) {
+        return ReadDayNames(texts, v, true, values);
+    }
+    if (Same(field, texts.allWeek)) {
+        values.startDay = scMonday;
+        values.endDay = scSunday;
+        return kFieldRead;
+    }
+    if (!Scan(texts.singleDayIn, field, "s", v, made)) {
+        return {scDayFieldCheck, field};
+    }
+    return ReadDayNames(texts, v, false, values);
+}
+
+// The window of a time range read as hours and minutes of its start and of its end.
+inline FieldVerdict ReadTimeRange(const Scanned* v, FieldValues& values) noexcept {
+    values.startMin =
+        rules::Saturate(std::int64_t{v[0].number} * rules::kMinutesPerHour + v[1].number);
+    values.endMin =
+        rules::Saturate(std::int64_t{v[2].number} * rules::kMinutesPerHour + v[3].number);
+    return kFieldRead;
+}
+
 // The daily window: a time range, or the whole day.
 inline FieldVerdict ReadWindow(const CataloguePatterns& texts, std::string_view field,
                                FieldValues& values) noexcept {
     Scanned v[4];
     std::size_t made = 0;
     if (Scan(texts.timeRangeIn, field, "dddd", v, made)) {
-        values.startMin =
-            rules::Saturate(std::int64_t{v[0].number} * rules::kMinutesPerHour + v[1].number);
-        values.endMin =
-            rules::Saturate(std::int64_t{v[2].number} * rules::kMinutesPerHour + v[3].number);
-        return kFieldRead;
+        return ReadTimeRange(v, values);
     }
     if (!Same(field, texts.allDay)) {
         return {scWindowCheck, field};
@@ -203,7 +213,12 @@ inline FieldVerdict ReadZone(const CataloguePatterns& texts, std::string_view fi
     }
     Scanned v[3];
     std::size_t made = 0;
-    if (!Scan(texts.gmtOffsetIn, field, "cdd", v, made)) {
+    // The last field, already split: read as written where it ends there, a fifth of a parse
+    // with an offset less than Scan.
+    const char* const fieldEnd = field.data() + field.size();
+    if (ScanWritten<false>(texts.gmtOffsetIn, field.data(), fieldEnd, kSpaces, 256, "cdd", v) !=
+            fieldEnd &&
+        !Scan(texts.gmtOffsetIn, field, "cdd", v, made)) {
         return {scGMTFieldCheck, field};
     }
     // A minus typed on the hours ("GMT -05:30", "GMT+-05:30") means the whole offset is west,
@@ -239,6 +254,82 @@ inline constexpr FieldReader kFieldReaders[kFieldCount] = {
     {ReadWindow, scParseOK, "daily window", "daily window"},
     {ReadZone, scParseOK, "GMT field", "GMT field"},
 };
+
+// The first three fields as the renderer writes them, read before the text is split: each is
+// read with the first pattern its reader tries, through ScanWritten, which finds the field's
+// end as it reads. Where that reads the field, the split would have given the same field and
+// the reader the same values and verdict, so a parse of such a text finds no delimiter and
+// trims no field (a seventh of its cost). Each returns false, nothing changed, where only the
+// split and the field's reader tell; otherwise `verdict` is the reader's, and `rest` is past
+// the field's delimiter, as SplitField leaves it.
+
+// Where the field read from `rest` as the renderer writes it with `pattern` ends, or nullptr.
+inline const char* ScanWrittenField(const CataloguePatterns& texts, const Pattern& pattern,
+                                    std::string_view rest, std::string_view kinds,
+                                    Scanned* v) noexcept {
+    if (!texts.readsWritten) {
+        return nullptr;
+    }
+    const char* from = rest.data();
+    const char* const textEnd = from + rest.size();
+    while (from != textEnd && IsSpace(*from)) {
+        ++from;
+    }
+    return ScanWritten<true>(pattern, from, textEnd, texts.fieldStops,
+                             static_cast<unsigned char>(texts.fieldDelimiter.front()), kinds, v);
+}
+
+// Whether a field ending at `fieldEnd` of `rest` is followed by its delimiter and more text,
+// which SplitField asks for.
+inline bool SplitsAt(std::string_view rest, const char* fieldEnd) noexcept {
+    return fieldEnd != nullptr && rest.data() + rest.size() - fieldEnd >= 2;
+}
+
+inline bool ReadIntervalWritten(const CataloguePatterns& texts, std::string_view& rest,
+                                FieldValues& values, FieldVerdict& verdict) noexcept {
+    Scanned v[1];
+    const char* const fieldEnd = ScanWrittenField(texts, texts.freqMinutes, rest, "d", v);
+    if (!SplitsAt(rest, fieldEnd)) {
+        return false;
+    }
+    values.freq = v[0].number;
+    values.freqRead = true;
+    verdict = kFieldRead;
+    rest = rest.substr(static_cast<std::size_t>(fieldEnd + 1 - rest.data()));
+    return true;
+}
+
+inline bool ReadDaysWritten(const CataloguePatterns& texts, std::string_view& rest,
+                            FieldValues& values, FieldVerdict& verdict) noexcept {
+    Scanned v[2];
+    const char* const fieldEnd = ScanWrittenField(texts, texts.dayRange, rest, "ss", v);
+    if (!SplitsAt(rest, fieldEnd)) {
+        return false;
+    }
+    verdict = ReadDayNames(texts, v, true, values);
+    rest = rest.substr(static_cast<std::size_t>(fieldEnd + 1 - rest.data()));
+    return true;
+}
+
+// The window field, and after it the GMT field and whether there is one, as SplitLastFields
+// gives them.
+inline bool ReadWindowWritten(const CataloguePatterns& texts, std::string_view rest,
+                              FieldValues& values, FieldVerdict& verdict, std::string_view& gmt,
+                              bool& hasGMT) noexcept {
+    Scanned v[4];
+    const char* const fieldEnd = ScanWrittenField(texts, texts.timeRangeIn, rest, "dddd", v);
+    if (fieldEnd == nullptr) {
+        return false;
+    }
+    verdict = ReadTimeRange(v, values);
+    const char* const textEnd = rest.data() + rest.size();
+    hasGMT = fieldEnd != textEnd;
+    if (hasGMT) {
+        gmt =
+            Trim(std::string_view(fieldEnd + 1, static_cast<std::size_t>(textEnd - fieldEnd - 1)));
+    }
+    return true;
+}
 
 // Whether `field`, trimmed, reads as a whole field of the kind at `index`.
 inline bool IsField(const CataloguePatterns& texts, FieldIndex index,

@@ -448,7 +448,12 @@ int CSchedConv::SetString(const char* text) {
 }
 
 // One pass from left to right over views of the text, with the grammar's field readers:
-// fields are written as soon as they are read, and nothing is copied.
+// fields are written as soon as they are read, and nothing is copied. The grammar is inlined
+// whole: left to the compiler's choice, which of its readers are called moves a parse by 10 to
+// 30 %.
+#if defined(__GNUC__)
+__attribute__((flatten))
+#endif
 int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     [[maybe_unused]] const schedconv::module::OwnModuleContext context;
     using namespace schedconv::text;
@@ -464,13 +469,22 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     // The text exactly as passed, untrimmed.
     SCHEDCONV_REQUIRE(!Same(rest, texts.invalidSchedule), scInvalidTextCheck, rest);
 
-    SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scFirstDelimiterCheck, end);
-    FieldVerdict verdict = kFieldReaders[kIntervalField].read(texts, field, values);
+    FieldVerdict verdict;
+    // A text whose field is not as the renderer writes it seldom has the next one so: the
+    // reading before the split is not tried again (a tenth of such a parse).
+    bool written = ReadIntervalWritten(texts, rest, values, verdict);
+    if (!written) {
+        SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scFirstDelimiterCheck, end);
+        verdict = kFieldReaders[kIntervalField].read(texts, field, values);
+    }
     m_Freq = values.freqRead ? values.freq : m_Freq;
     SCHEDCONV_REQUIRE(verdict.check != scIntervalCheck, scIntervalCheck, verdict.part);
 
-    SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scSecondDelimiterCheck, end);
-    verdict = kFieldReaders[kDayField].read(texts, field, values);
+    written = written && ReadDaysWritten(texts, rest, values, verdict);
+    if (!written) {
+        SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scSecondDelimiterCheck, end);
+        verdict = kFieldReaders[kDayField].read(texts, field, values);
+    }
     SCHEDCONV_REQUIRE(verdict.check != scDayFieldCheck, scDayFieldCheck, verdict.part);
     SCHEDCONV_REQUIRE(verdict.check != scDayNameWidthCheck, scDayNameWidthCheck, verdict.part);
     SCHEDCONV_REQUIRE(verdict.check != scStartDayCheck, scStartDayCheck, verdict.part);
@@ -480,11 +494,14 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
 
     // A further delimiter means a GMT field follows, even an empty one.
     std::string_view gmtField;
-    m_GMT_Time = SplitLastFields(rest, delimiter, field, gmtField);
+    bool hasGMT = false;
+    if (!written || !ReadWindowWritten(texts, rest, values, verdict, gmtField, hasGMT)) {
+        hasGMT = SplitLastFields(rest, delimiter, field, gmtField);
+        verdict = kFieldReaders[kWindowField].read(texts, field, values);
+    }
+    m_GMT_Time = hasGMT;
     m_GMT_Min = scNoOffset;
     m_TimeZone = 0;
-
-    verdict = kFieldReaders[kWindowField].read(texts, field, values);
     SCHEDCONV_REQUIRE(verdict.check != scWindowCheck, scWindowCheck, verdict.part);
     m_StartMin = values.startMin;
     m_EndMin = values.endMin;

@@ -19,6 +19,14 @@
 #include <string>
 #include <string_view>
 
+// For the functions of the parser's every step, which the compiler may stop inlining into a
+// large caller: called, they cost a parse 4 to 10 % more.
+#if defined(__GNUC__)
+#define SCHEDCONV_TEXT_INLINE inline __attribute__((always_inline))
+#else
+#define SCHEDCONV_TEXT_INLINE inline
+#endif
+
 namespace schedconv::text {
 
 // The longest token a "%s" reads: the parser's token buffer.
@@ -99,7 +107,7 @@ inline void CopyBytes(char* to, const char* from, std::size_t n) {
 
 // Whether `n` bytes at `a` and at `b` are the same.
 // The shortest first: most of a pattern's runs are of one to three bytes.
-inline bool SameBytes(const char* a, const char* b, std::size_t n) {
+SCHEDCONV_TEXT_INLINE bool SameBytes(const char* a, const char* b, std::size_t n) {
     if (n < 4) {
         if (n >= 2) {
             return SameEnds<std::uint16_t>(a, b, n);
@@ -225,8 +233,8 @@ bool LiteralReads(std::string_view field, std::size_t pos, const char* literal,
 // Reads `field` followed by " 0" with the pattern followed by " %d", as sscanf would: true when
 // the pattern's conversions, which must be of `kinds` ("d", "s" or "c" each) in order, and the
 // trailing number were all read. `made` counts the conversions read into `out`, on failure too.
-inline bool Scan(const Pattern& pattern, std::string_view field, std::string_view kinds,
-                 Scanned* out, std::size_t& made) noexcept {
+SCHEDCONV_TEXT_INLINE bool Scan(const Pattern& pattern, std::string_view field,
+                                std::string_view kinds, Scanned* out, std::size_t& made) noexcept {
     using Op = Pattern::Op;
     std::size_t count = 0;
     const Pattern::Piece* piece = pattern.begin();
@@ -336,6 +344,110 @@ inline bool Scan(const Pattern& pattern, std::string_view field, std::string_vie
     }
     return ReadOn(pattern, piece, literalRead, field, static_cast<std::size_t>(p - field.data()),
                   count, kinds, out, made);
+}
+
+// Reads the field that starts at `from` as Scan reads it when the field is exactly as the
+// renderer writes it, its end found on the way: the field is taken to end at `textEnd` or at
+// the first `delimiter` (a byte value; any other, such as 256, for none), which `stops` must
+// hold besides white space. Returns the field's end when the pattern's literal runs matched
+// byte for byte, each number was of one to nine digits, each token and character held none of
+// `stops`, and the field ends in no white space. There Scan, given the field from `from` to
+// that end, reads the same values and succeeds, provided no literal run of the pattern holds
+// the delimiter and the delimiter is neither white space nor a digit, which the caller makes
+// sure of. Returns nullptr anywhere else, where only Scan of the split field tells.
+// `kTerminated` says that the byte at `textEnd` is readable and no digit, a C string's
+// terminator, so that numbers are read without a test of the end.
+template <bool kTerminated>
+inline const char* ScanWritten(const Pattern& pattern, const char* from, const char* textEnd,
+                               const SpaceTable& stops, unsigned delimiter, std::string_view kinds,
+                               Scanned* out) noexcept {
+    using Op = Pattern::Op;
+    const std::uint64_t kindsKey = Pattern::KindsKey(kinds);
+    if (kindsKey == Pattern::kManyKinds || pattern.KindsKey() != kindsKey) {
+        return nullptr;
+    }
+    const char* const literals = pattern.Literals();
+    const char* p = from;
+    for (const Pattern::Piece* piece = pattern.begin();; ++piece) {
+        const std::size_t length = piece->length;
+        if (length != 0) {
+            if (static_cast<std::size_t>(textEnd - p) < length ||
+                !SameBytes(p, literals + piece->offset, length)) {
+                return nullptr;
+            }
+            p += length;
+        }
+        const Op op = piece->op;
+        if (op == Op::kInteger) {
+            // Where the byte at textEnd is known to be no digit, digits are tested up to it
+            // without a test of the end: 5 % of a parse.
+            const auto digitAt = [textEnd](const char* at) {
+                return kTerminated || at != textEnd
+                           ? static_cast<unsigned char>(*at) - unsigned{'0'}
+                           : unsigned{10};
+            };
+            const unsigned first = digitAt(p);
+            if (first > 9) {
+                return nullptr;
+            }
+            const unsigned second = digitAt(p + 1);
+            if (second > 9) {
+                out->number = static_cast<int>(first);
+                ++p;
+            } else if (digitAt(p + 2) > 9) {
+                out->number = static_cast<int>(first * 10 + second);
+                p += 2;
+            } else {
+                unsigned number = first * 10 + second;
+                const char* q = p + 2;
+                for (unsigned digit; (digit = digitAt(q)) <= 9; ++q) {
+                    // A tenth digit: the number may be past int, which the general reading
+                    // saturates.
+                    if (q - p == 9) {
+                        return nullptr;
+                    }
+                    number = number * 10 + digit;
+                }
+                out->number = static_cast<int>(number);
+                p = q;
+            }
+            out->minus = false;
+        } else if (op == Op::kText) {
+            const std::size_t left = static_cast<std::size_t>(textEnd - p);
+            const char* const stop = left > kTokenCapacity ? p + kTokenCapacity + 1 : textEnd;
+            const char* q = p;
+            while (q != stop && !stops.of[static_cast<unsigned char>(*q)]) {
+                ++q;
+            }
+            if (q == p || static_cast<std::size_t>(q - p) > kTokenCapacity) {
+                return nullptr;
+            }
+            out->token = std::string_view(p, static_cast<std::size_t>(q - p));
+            p = q;
+        } else if (op == Op::kCharacter) {
+            if (p == textEnd || stops.of[static_cast<unsigned char>(*p)]) {
+                return nullptr;
+            }
+            out->character = *p++;
+        } else if (op == Op::kEnd && p != from && !IsSpace(p[-1]) &&
+                   (p == textEnd || static_cast<unsigned char>(*p) == delimiter)) {
+            return p;
+        } else {
+            return nullptr;
+        }
+        ++out;
+    }
+}
+
+// Whether a literal run of the pattern holds `c`.
+inline bool LiteralsHold(const Pattern& pattern, char c) noexcept {
+    for (const Pattern::Piece& piece : pattern) {
+        const char* const run = pattern.Literals() + piece.offset;
+        if (piece.length != 0 && std::memchr(run, c, piece.length) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // One argument of a conversion being written.

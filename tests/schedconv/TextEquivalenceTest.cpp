@@ -222,6 +222,70 @@ TEST(TextScan, MatchesTheCLibrarysSscanfWithTheSentinels) {
     EXPECT_LT(matched, compared - compared / 20);
 }
 
+// Reading a field before the text is split, as SetString reads the renderer's texts: where
+// ScanWritten finds the field's end, the split field is exactly the text it read, and Scan of
+// that field succeeds with the same values. Fields stand before a delimiter and more text, or
+// at the text's end, with white space around; the split field is also read on its own, with
+// white space alone ending a token, as the last field is.
+TEST(TextScan, ReadingBeforeTheSplitAgreesWithScanOfTheSplitField) {
+    std::mt19937 random(kSeed);
+    schedconv::text::SpaceTable stops = schedconv::text::kSpaces;
+    stops.of[static_cast<unsigned char>(',')] = true;
+    const std::vector<std::string> kTails = {"", ",", ", Mon", " , x", ",,", "\t, 5"};
+    int read = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const ScanPattern pattern = GeneratePattern(random, 0, 7);
+        if (pattern.text.find(',') != std::string::npos) {
+            continue;  // the parser reads so only where no literal run holds the delimiter
+        }
+        const std::string text = Pick(random, kBlanks).substr(0, random() % 2) +
+                                 GenerateField(random, pattern) + Pick(random, kTails);
+        const std::string kinds(pattern.conversions.begin(), pattern.conversions.end());
+        const Pattern compiled(pattern.text);
+        const char* const textEnd = text.data() + text.size();
+        const char* from = text.data();
+        while (from != textEnd && schedconv::text::IsSpace(*from)) {
+            ++from;
+        }
+        Scanned before[kMaxConversions] = {};
+        const char* const end =
+            schedconv::text::ScanWritten<true>(compiled, from, textEnd, stops, ',', kinds, before);
+        const std::string_view field = schedconv::text::Trim(
+            std::string_view(text).substr(0, std::min(text.find(','), text.size())));
+        Scanned alone[kMaxConversions] = {};
+        const char* const fieldEnd = field.data() + field.size();
+        const bool readAlone = schedconv::text::ScanWritten<false>(compiled, field.data(), fieldEnd,
+                                                                   schedconv::text::kSpaces, 256,
+                                                                   kinds, alone) == fieldEnd;
+        if (end == nullptr && !readAlone) {
+            continue;
+        }
+        ++read;
+        SCOPED_TRACE("text \"" + text + "\", pattern \"" + pattern.text + "\"");
+        Scanned split[kMaxConversions] = {};
+        std::size_t made = 0;
+        ASSERT_TRUE(Scan(compiled, field, kinds, split, made));
+        if (end != nullptr) {
+            ASSERT_EQ(std::string_view(from, static_cast<std::size_t>(end - from)), field);
+        }
+        for (const Scanned* got :
+             {end != nullptr ? before : nullptr, readAlone ? alone : nullptr}) {
+            for (std::size_t i = 0; got != nullptr && i < kinds.size(); ++i) {
+                if (kinds[i] == 'd') {
+                    ASSERT_EQ(got[i].number, split[i].number) << "conversion " << i;
+                    ASSERT_EQ(got[i].minus, split[i].minus) << "conversion " << i;
+                } else if (kinds[i] == 'c') {
+                    ASSERT_EQ(got[i].character, split[i].character) << "conversion " << i;
+                } else {
+                    ASSERT_EQ(got[i].token, split[i].token) << "conversion " << i;
+                }
+            }
+        }
+    }
+    // The generator must reach the reading often, or the comparison proves little.
+    EXPECT_GT(read, kRounds / 50);
+}
+
 // Long patterns, with literal runs of many pieces.
 TEST(TextScan, LongPatternsMatchAsTheCLibrarysSscanf) {
     constexpr int kLongRounds = 20000;
