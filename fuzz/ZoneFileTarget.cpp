@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TzifWriter.h"
 #include "FuzzSupport.h"
 #include "platform/CctzApi.h"
 #include "platform/NamedZone.h"
+#include "tests/support/TzifWriter.h"
 
 namespace {
 
