@@ -21,7 +21,7 @@ constexpr std::int64_t kCheckedBeyond = std::int64_t{400} * 366 * 86400;
 // with the question asked.
 constexpr std::int64_t kChangeGap = 3600;
 // A year and a day, read every half hour, shows any rule's summer time of that length or more.
-constexpr std::int64_t kYearProbed = 367 * 86400;
+constexpr std::int64_t kYearProbed = std::int64_t{367} * 86400;
 constexpr std::int64_t kProbeStep = 1800;
 // A wall time is shown within this many seconds of the instant of the same count.
 constexpr std::int64_t kReach = kOffsetReach;

@@ -1,6 +1,7 @@
 #include "platform/OffsetTable.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 namespace schedconv::platform {
@@ -58,8 +59,10 @@ std::int64_t OffsetTable::FromWall(std::int64_t wall) const {
     }
     if (k < m_Changes.size() && m_HighestBefore[k + 1] < wall) {
         const std::size_t high = ChangesUpTo(wall + kOffsetReach);
-        k = static_cast<std::size_t>(std::lower_bound(m_HighestBefore.begin() + 1 + k,
-                                                      m_HighestBefore.begin() + 1 + high, wall) -
+        const auto from = static_cast<std::ptrdiff_t>(1 + k);
+        const auto to = static_cast<std::ptrdiff_t>(1 + high);
+        k = static_cast<std::size_t>(std::lower_bound(m_HighestBefore.begin() + from,
+                                                      m_HighestBefore.begin() + to, wall) -
                                      m_HighestBefore.begin()) -
             1;
     }

@@ -13,9 +13,9 @@
 namespace schedconv::platform {
 
 // The database's largest zone file is a few kilobytes; a larger one is refused unread.
-constexpr std::size_t kMaxZoneFileBytes = 64 * 1024;
+constexpr std::size_t kMaxZoneFileBytes = std::size_t{64} * 1024;
 // The database's list of names (tzdata.zi) is some hundred kilobytes.
-constexpr std::size_t kMaxZoneListBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxZoneListBytes = std::size_t{4} * 1024 * 1024;
 
 // The file the C library reads for a TZ value: /etc/localtime for none; the value without a
 // leading ':' below ZoneDirectory() unless it is an absolute path; empty for an empty value,

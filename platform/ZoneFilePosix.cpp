@@ -1,10 +1,10 @@
 // POSIX: zone files opened so that the open cannot block, and only regular files read.
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 

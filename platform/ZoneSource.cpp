@@ -65,7 +65,7 @@ std::unique_ptr<cctz::ZoneInfoSource> CheckedFirst(
 }
 
 struct HookInstaller {
-    HookInstaller() { cctz_extension::zone_info_source_factory = &CheckedFirst; }
+    HookInstaller() noexcept { cctz_extension::zone_info_source_factory = &CheckedFirst; }
 } const kHookInstaller;
 #endif
 
@@ -80,8 +80,8 @@ std::unique_ptr<cctz::ZoneInfoSource> CheckedZoneSource(const std::string& name)
 
 bool LoadCheckedZone(const std::string& path, const std::string& bytes, cctz::time_zone& zone) {
     char fingerprint[17];
-    std::snprintf(fingerprint, sizeof fingerprint, "%016llx",
-                  static_cast<unsigned long long>(Fingerprint(bytes)));
+    static_cast<void>(std::snprintf(fingerprint, sizeof fingerprint, "%016llx",
+                                    static_cast<unsigned long long>(Fingerprint(bytes))));
     const std::string key = std::string(kCheckedPrefix) + path + ":" + fingerprint;
     t_handing = {&key, &bytes};
     const bool loaded = cctz::load_time_zone(key, &zone);
