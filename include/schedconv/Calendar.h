@@ -57,19 +57,22 @@ struct CivilDate {
 // The date of a day, by the 400-year cycle of the Gregorian calendar (years before 1 count
 // down through 0, -1, ...).
 constexpr CivilDate CivilFromDays(std::int64_t days) {
-    const std::int64_t z = days + 719468;  // days since 0000-03-01
-    const std::int64_t era = FloorDiv(z, 146097);
-    const std::int64_t dayOfEra = z - era * 146097;
+    // Days since 0000-03-01 in 400-year eras, split before the shift so that no day overflows.
+    const std::int64_t shifted = FloorMod(days, 146097) + 719468;
+    const std::int64_t era = FloorDiv(days, 146097) + shifted / 146097;
+    const std::int64_t dayOfEra = shifted % 146097;
     const std::int64_t yearOfEra =
         (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t shifted = (5 * dayOfYear + 2) / 153;  // months since March
-    const int day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
-    const int month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+    const std::int64_t monthsSinceMarch = (5 * dayOfYear + 2) / 153;
+    const int day = static_cast<int>(dayOfYear - (153 * monthsSinceMarch + 2) / 5 + 1);
+    const int month =
+        static_cast<int>(monthsSinceMarch < 10 ? monthsSinceMarch + 3 : monthsSinceMarch - 9);
     return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
-// The day of a date; the inverse of CivilFromDays for valid dates.
+// The day of a date; the inverse of CivilFromDays for valid dates within 10^16 years of the
+// epoch (far beyond, the day does not fit 64 bits).
 constexpr std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
     const std::int64_t y = month <= 2 ? year - 1 : year;
     const std::int64_t era = FloorDiv(y, 400);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <gtest/gtest.h>
+#include <schedconv/Calendar.h>
 #include <schedconv/SchedConv.h>
 #include <schedconv/WeekDay.h>
 
@@ -122,6 +123,25 @@ TEST(WeekDay, DifferenceCountsForwardModuloTheWeek) {
             EXPECT_EQ(earlier + days, later);
             EXPECT_EQ(later - days, earlier);
         }
+    }
+}
+
+TEST(Calendar, DatesHoldAtTheEndsOfTheRange) {
+    // The lowest and highest days have a date (computed without overflow); far days go back
+    // and forth between the two forms.
+    for (const std::int64_t day : {kMin, kMin + 1, kMax - 1, kMax}) {
+        SCOPED_TRACE(day);
+        const schedconv::calendar::CivilDate date = schedconv::calendar::CivilFromDays(day);
+        EXPECT_GE(date.month, 1);
+        EXPECT_LE(date.month, 12);
+        EXPECT_GE(date.day, 1);
+        EXPECT_LE(date.day, 31);
+    }
+    for (const std::int64_t day : {std::int64_t{-3652424999999999}, std::int64_t{-719469},
+                                   std::int64_t{0}, std::int64_t{3652424999999999}}) {
+        SCOPED_TRACE(day);
+        const schedconv::calendar::CivilDate date = schedconv::calendar::CivilFromDays(day);
+        EXPECT_EQ(schedconv::calendar::DaysFromCivil(date.year, date.month, date.day), day);
     }
 }
 
