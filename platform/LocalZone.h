@@ -2,8 +2,9 @@
 // library's zone data (honouring TZ), as the run calculation needs it: a zone of the
 // interface in platform/Zone.h.
 //
-// The zone's offsets are remembered in the thread's memo of the machine's zone (ZoneMemo.h),
-// so that a caller that asks again near the same dates costs no further conversions. Both rest on
+// The zone's offsets are read into a table of its changes that the thread keeps (OffsetTable.h)
+// while its memo of the machine's zone holds (ZoneMemo.h), so that a caller that asks again
+// near the same dates costs no further conversions. The reading rests on
 // one property of the zone data: its offset changes at least an hour apart (as in every zone of the
 // tz database, and in any POSIX rule whose summer lasts an hour or more), each offset within 26
 // hours of UTC. Changes may be a day apart, several in a week, at any second, by any amount.
@@ -15,6 +16,8 @@
 #include "platform/Zone.h"
 
 namespace schedconv::platform {
+
+struct ProbedWindow;
 
 class LocalZone {
 public:
@@ -37,6 +40,9 @@ public:
     // The first instant in (after, until] with another offset than at `after`, or until + 1
     // when there is none. Reads the zone data once an hour of the interval searched.
     bool NextChange(std::int64_t after, std::int64_t until, std::int64_t& change);
+
+private:
+    ProbedWindow* m_Window;  // the calling thread's
 };
 
 }  // namespace schedconv::platform

@@ -9,10 +9,19 @@ namespace schedconv::platform {
 OffsetTable::OffsetTable(std::int64_t east)
     : m_Offsets{east}, m_HighestBefore{std::numeric_limits<std::int64_t>::min()} {}
 
+void OffsetTable::Reset(std::int64_t east) {
+    m_Changes.clear();
+    m_Offsets.assign(1, east);
+    m_HighestBefore.assign(1, std::numeric_limits<std::int64_t>::min());
+    m_Index.clear();
+    m_Shift = 0;
+}
+
 void OffsetTable::Append(std::int64_t change, std::int64_t east) {
     if (east == m_Offsets.back()) {
         return;
     }
+    m_Index.clear();
     m_HighestBefore.push_back(std::max(m_HighestBefore.back(), change - 1 + m_Offsets.back()));
     m_Changes.push_back(change);
     m_Offsets.push_back(east);

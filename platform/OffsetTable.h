@@ -31,10 +31,13 @@ public:
     // A table of one offset and no change.
     explicit OffsetTable(std::int64_t east = 0);
 
+    // Forgets every change: the table of one offset, its memory kept for the next changes.
+    void Reset(std::int64_t east);
     // Appends a change to `east` at the instant, after every change so far; a change to the
-    // offset already in force is no change and is left out.
+    // offset already in force is no change and is left out. Drops the index until Seal.
     void Append(std::int64_t change, std::int64_t east);
-    // Makes the index of the changes appended, for the searches below to start from.
+    // Makes the index of the changes appended, for the searches below to start from: a table
+    // that is searched as it grows answers the same without one.
     void Seal();
 
     std::size_t ChangeCount() const { return m_Changes.size(); }

@@ -23,7 +23,7 @@ void Rekey(ZoneMemo& memo, const char* tz, std::time_t now) {
     if (memo.keyed && tz != nullptr) {
         std::strcpy(memo.tz, tz);
     }
-    memo.offsets.count = 0;
+    ++memo.generation;
     memo.answer.known = false;
 }
 

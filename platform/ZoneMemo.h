@@ -1,8 +1,8 @@
-// What a thread remembers of the machine's zone: the zone query's answer and the offsets it
-// has read, kept under a key of what can change them, the value of TZ (through getenv) and
-// the identity of the zone data the system reads (the zone file, for TZ unset or naming one),
-// looked at again at most once a second. When the key changes the memo is emptied, and the C
-// library takes up the zone again.
+// What a thread remembers of the machine's zone: the zone query's answer and the generation of
+// the offsets it has read (LocalZone.cpp keeps them), kept under a key of what can change them, the
+// value of TZ (through getenv) and the identity of the zone data the system reads (the zone file,
+// for TZ unset or naming one), looked at again at most once a second. When the key changes the memo
+// is emptied, the generation moves on, and the C library takes up the zone again.
 #ifndef SCHEDCONV_PLATFORM_ZONEMEMO_H
 #define SCHEDCONV_PLATFORM_ZONEMEMO_H
 
@@ -13,20 +13,6 @@
 #include "platform/TimeZone.h"
 
 namespace schedconv::platform {
-
-struct Segment {
-    std::int64_t begin;  // the offset is in force from here until the next segment begins
-    std::int64_t east;
-};
-
-constexpr int kSegmentCount = 64;
-
-// The zone's offsets over one span of instants, every change within it known.
-struct LocalSpan {
-    int count;          // segments, ascending; none: nothing is known
-    std::int64_t last;  // the span's last instant; its first is segments[0].begin
-    Segment segments[kSegmentCount];
-};
 
 // The zone query's answer, which holds at the instants in [from, until).
 struct RememberedAnswer {
@@ -46,7 +32,8 @@ struct ZoneMemo {
     ZoneSource source;         // the zone data's identity
     std::time_t sourceSecond;  // the second in which the identity was last looked at
 
-    LocalSpan offsets;
+    // Moves on whenever the key changes, so that offsets read under another key are dropped.
+    std::uint64_t generation;
     RememberedAnswer answer;
 };
 

@@ -3,14 +3,18 @@
 // and at a fixed offset.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <schedconv/Calendar.h>
 
 #include "platform/FixedZone.h"
 #include "platform/LocalZone.h"
+#include "platform/NamedZone.h"
 
 namespace {
 
@@ -105,6 +109,66 @@ TEST_F(ZoneQuery, WhichCaseAWallTimeIs) {
         ASSERT_TRUE(zone.FromWall(c.wall, first));
         EXPECT_EQ(first,
                   c.expected.kind == WallKind::kSkipped ? c.expected.change : c.expected.before);
+    }
+}
+
+// The machine's zone read through the C library, query by query, answers as the same zone
+// read whole from its file: forward and backward through the years, with jumps far enough
+// that the thread's window starts again, and sweeps long enough that it holds many changes.
+// The zones: two changes a year, a half-hour change, a day skipped (Apia, 2011-12-30), a
+// two-hour change (Troll).
+TEST_F(ZoneQuery, TheMachinesZoneAnswersAsTheDatabasesTable) {
+    using schedconv::platform::FindNamedZone;
+    using schedconv::platform::NamedZoneOf;
+    for (const char* name : {"Europe/Berlin", "Australia/Lord_Howe", "Pacific/Apia",
+                             "Antarctica/Troll", "America/St_Johns"}) {
+        SCOPED_TRACE(name);
+        const auto* named = NamedZoneOf(FindNamedZone(name, std::strlen(name)));
+        ASSERT_NE(named, nullptr);
+        SetTZ(name);
+        LocalZone zone;
+        // Steps of about thirteen hours forward for forty years, then back, then jumps.
+        std::vector<std::int64_t> instants;
+        for (std::int64_t at = At(1990, 1, 1, 0, 0); at < At(2050, 1, 1, 0, 0);
+             at += 9 * kHour + 7) {
+            instants.push_back(at);
+        }
+        for (std::int64_t at = At(2012, 6, 1, 0, 0); at > At(2009, 1, 1, 0, 0);
+             at -= 5 * kHour + 11) {
+            instants.push_back(at);
+        }
+        std::uint32_t seed = 12345;
+        for (int i = 0; i < 1000; ++i) {
+            seed = seed * 1103515245U + 12345U;
+            instants.push_back(At(1980, 1, 1, 0, 0) +
+                               static_cast<std::int64_t>(seed % (80U * 365U * 24U)) * kHour +
+                               (seed >> 20) % 3600);
+        }
+        // Each query first, in a window that may have started at it, and then the others.
+        for (const std::int64_t at : instants) {
+            std::int64_t local = 0;
+            std::int64_t expected = 0;
+            ASSERT_TRUE(zone.FromWall(at, local));
+            ASSERT_TRUE(named->FromWall(at, expected));
+            ASSERT_EQ(local, expected) << at;
+            WallLookup found{};
+            WallLookup want{};
+            ASSERT_TRUE(zone.LookUpWall(at, found));
+            ASSERT_TRUE(named->LookUpWall(at, want));
+            ASSERT_EQ(found.kind, want.kind) << at;
+            ASSERT_EQ(found.before, want.before) << at;
+            ASSERT_EQ(found.change, want.change) << at;
+            ASSERT_EQ(found.after, want.after) << at;
+            ASSERT_TRUE(zone.ToWall(at, local));
+            ASSERT_TRUE(named->ToWall(at, expected));
+            ASSERT_EQ(local, expected) << at;
+            ASSERT_TRUE(zone.HighestWallUpTo(at, local));
+            ASSERT_TRUE(named->HighestWallUpTo(at, expected));
+            ASSERT_EQ(local, expected) << at;
+            ASSERT_TRUE(zone.NextChange(at, at + 10 * kSecondsPerDay, local));
+            ASSERT_TRUE(named->NextChange(at, at + 10 * kSecondsPerDay, expected));
+            ASSERT_EQ(local, expected) << at;
+        }
     }
 }
 
