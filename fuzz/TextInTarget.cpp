@@ -96,6 +96,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(where.m_Offset == 0 && where.m_Length == 0);
     }
 
+    // With a blank before each of its first three delimiters the text splits into the same
+    // fields, none of which is then read as the renderer writes it: it reads the same.
+    std::string spaced = text;
+    std::size_t at = 0;
+    for (int i = 0; i < 3 && (at = spaced.find(',', at)) != std::string::npos; ++i, at += 2) {
+        spaced.insert(at, " ");
+    }
+    CSchedConv split = KnownState();
+    CSchedConvParseResult splitWhere;
+    FUZZ_CHECK(split.SetString(spaced.c_str(), splitWhere) == result);
+    FUZZ_CHECK(Read(split) == read);
+    FUZZ_CHECK(splitWhere.m_Check == where.m_Check);
+
     std::string rendered;
     const long beforeRender = InstalledLog().Reports();
     record.GetString(rendered);

@@ -1,6 +1,8 @@
 #include "schedconv/CataloguePatterns.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 #include <type_traits>
 
 #include "catalogue/Catalogue.h"
@@ -21,6 +23,31 @@ std::size_t SharedDayNameLength() {
         }
     }
     return width;
+}
+
+// Whether no text that `pattern` writes with `count` numbers is read by one of `earlier`.
+// Tried with numbers of one, two and nine digits: a pattern of literal runs and numbers reads
+// a number of any of those widths alike.
+bool NoneReadBefore(const Pattern& pattern, std::size_t count,
+                    std::initializer_list<const Pattern*> earlier) {
+    if (pattern.Kinds() != std::string_view("dd").substr(0, count) ||
+        pattern.Bound() + 2 * 9 > 256) {
+        return false;
+    }
+    for (const int number : {7, 42, 123456789}) {
+        const Arg args[] = {Arg::Integer(number), Arg::Integer(number % 60)};
+        char text[256];
+        const char* const end = WriteConversions(pattern, args, count, text);
+        const std::string_view written(text, static_cast<std::size_t>(end - text));
+        for (const Pattern* before : earlier) {
+            Scanned v[4];
+            std::size_t made = 0;
+            if (Scan(*before, written, before->Kinds(), v, made)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -70,6 +97,27 @@ CataloguePatterns::CataloguePatterns() noexcept
                        !LiteralsHold(freqMinutes, delimiter) &&
                        !LiteralsHold(dayRange, delimiter) && !LiteralsHold(timeRangeIn, delimiter);
         fieldStops.of[static_cast<unsigned char>(delimiter)] = true;
+        const auto readsWhole = [this, delimiter](std::string_view text, const Pattern& first,
+                                                  std::string_view kinds) {
+            Scanned v[4];
+            std::size_t made = 0;
+            return readsWritten && !text.empty() && Trim(text) == text &&
+                   text.find(delimiter) == std::string_view::npos &&
+                   !Scan(first, text, kinds, v, made);
+        };
+        allWeekWritten = readsWhole(allWeek, dayRange, "ss");
+        allDayWritten = readsWhole(allDay, timeRangeIn, "dddd");
+        singleDayWritten = readsWritten && !LiteralsHold(singleDayIn, delimiter);
+        for (unsigned day = 1; day <= 7; ++day) {
+            Scanned v[2];
+            std::size_t made = 0;
+            singleDayWritten = singleDayWritten && dayNames[day] != allWeek &&
+                               !Scan(dayRange, dayNames[day], "ss", v, made);
+        }
+        hoursWritten = readsWritten && !LiteralsHold(freqHours, delimiter) &&
+                       NoneReadBefore(freqHours, 1, {&freqMinutes});
+        hoursMinutesWritten = readsWritten && !LiteralsHold(freqHoursMinutesIn, delimiter) &&
+                              NoneReadBefore(freqHoursMinutesIn, 2, {&freqMinutes, &freqHours});
     }
     // The keyed look-up, where the width fits a key and every stretch a slot (two in three
     // left empty, so that a probe ends soon; each of the English and German names takes one).

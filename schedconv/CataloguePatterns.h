@@ -56,6 +56,18 @@ struct CataloguePatterns {
     // the delimiter is one character, neither white space nor a digit, and none of the
     // patterns read so (the first each field's reader tries) holds it.
     bool readsWritten = false;
+    // Whether the whole week's and the whole day's texts are read so too: each is of no white
+    // space at its ends and holds no delimiter, and the pattern its reader tries first does not
+    // read it.
+    bool allWeekWritten = false;
+    bool allDayWritten = false;
+    // Whether intervals in hours, and in hours and minutes, are read so too: their patterns
+    // hold no delimiter, and no text of theirs is read by a pattern the reader tries before.
+    bool hoursWritten = false;
+    bool hoursMinutesWritten = false;
+    // Whether one day's name is read so too: the pattern of one day holds no delimiter, and
+    // no day's name is the whole week's text or read as a range.
+    bool singleDayWritten = false;
     // White space and the delimiter: where a field read before the split ends a token.
     SpaceTable fieldStops = kSpaces;
     // The room rendering any valid record takes.

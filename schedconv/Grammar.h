@@ -256,12 +256,15 @@ inline constexpr FieldReader kFieldReaders[kFieldCount] = {
 };
 
 // The first three fields as the renderer writes them, read before the text is split: each is
-// read with the first pattern its reader tries, through ScanWritten, which finds the field's
-// end as it reads. Where that reads the field, the split would have given the same field and
-// the reader the same values and verdict, so a parse of such a text finds no delimiter and
-// trims no field (a seventh of its cost). Each returns false, nothing changed, where only the
-// split and the field's reader tell; otherwise `verdict` is the reader's, and `rest` is past
-// the field's delimiter, as SplitField leaves it.
+// read with the patterns its reader tries, through ScanWritten, which finds the field's end
+// as it reads, or as the whole week's or the whole day's text; a pattern only where no text
+// of it is read by the patterns the reader tries before, one day only by its name. Each field so,
+// whatever the field before: a canonical text has an interval in hours, the whole week or the whole
+// day as often as not. Where that reads the field, the split would have given the same field and
+// the reader the same values and verdict, so a parse of such a text finds no delimiter and trims no
+// field (a seventh of its cost). Each returns false, nothing changed, where only the split and the
+// field's reader tell; otherwise `verdict` is the reader's, and `rest` is past the field's
+// delimiter, as SplitField leaves it.
 
 // Where the field read from `rest` as the renderer writes it with `pattern` ends, or nullptr.
 inline const char* ScanWrittenField(const CataloguePatterns& texts, const Pattern& pattern,
@@ -279,6 +282,29 @@ inline const char* ScanWrittenField(const CataloguePatterns& texts, const Patter
                              static_cast<unsigned char>(texts.fieldDelimiter.front()), kinds, v);
 }
 
+// Where `text` ends when `rest`, after white space, begins with it up to the end or the
+// delimiter; nullptr otherwise.
+inline const char* WrittenWhole(const CataloguePatterns& texts, std::string_view rest,
+                                std::string_view text) noexcept {
+    const char* from = rest.data();
+    const char* const textEnd = from + rest.size();
+    while (from != textEnd && IsSpace(*from)) {
+        ++from;
+    }
+    if (static_cast<std::size_t>(textEnd - from) < text.size() ||
+        !SameBytes(from, text.data(), text.size())) {
+        return nullptr;
+    }
+    const char* const end = from + text.size();
+    return end == textEnd || *end == texts.fieldDelimiter.front() ? end : nullptr;
+}
+
+// Whether the token is a day's name as the renderer writes it.
+inline bool IsDayName(const CataloguePatterns& texts, std::string_view token) noexcept {
+    const std::size_t day = texts.FindDay(token);
+    return day != 0 && Same(token, texts.dayNames[day]);
+}
+
 // Whether a field ending at `fieldEnd` of `rest` is followed by its delimiter and more text,
 // which SplitField asks for.
 inline bool SplitsAt(std::string_view rest, const char* fieldEnd) noexcept {
@@ -287,12 +313,21 @@ inline bool SplitsAt(std::string_view rest, const char* fieldEnd) noexcept {
 
 inline bool ReadIntervalWritten(const CataloguePatterns& texts, std::string_view& rest,
                                 FieldValues& values, FieldVerdict& verdict) noexcept {
-    Scanned v[1];
-    const char* const fieldEnd = ScanWrittenField(texts, texts.freqMinutes, rest, "d", v);
-    if (!SplitsAt(rest, fieldEnd)) {
+    Scanned v[2];
+    const char* fieldEnd = ScanWrittenField(texts, texts.freqMinutes, rest, "d", v);
+    if (SplitsAt(rest, fieldEnd)) {
+        values.freq = v[0].number;
+    } else if (texts.hoursWritten &&
+               SplitsAt(rest, fieldEnd = ScanWrittenField(texts, texts.freqHours, rest, "d", v))) {
+        values.freq = rules::Saturate(std::int64_t{v[0].number} * rules::kMinutesPerHour);
+    } else if (texts.hoursMinutesWritten &&
+               SplitsAt(rest, fieldEnd = ScanWrittenField(texts, texts.freqHoursMinutesIn, rest,
+                                                          "dd", v))) {
+        values.freq =
+            rules::Saturate(std::int64_t{v[0].number} * rules::kMinutesPerHour + v[1].number);
+    } else {
         return false;
     }
-    values.freq = v[0].number;
     values.freqRead = true;
     verdict = kFieldRead;
     rest = rest.substr(static_cast<std::size_t>(fieldEnd + 1 - rest.data()));
@@ -302,11 +337,22 @@ inline bool ReadIntervalWritten(const CataloguePatterns& texts, std::string_view
 inline bool ReadDaysWritten(const CataloguePatterns& texts, std::string_view& rest,
                             FieldValues& values, FieldVerdict& verdict) noexcept {
     Scanned v[2];
-    const char* const fieldEnd = ScanWrittenField(texts, texts.dayRange, rest, "ss", v);
-    if (!SplitsAt(rest, fieldEnd)) {
+    const char* fieldEnd = ScanWrittenField(texts, texts.dayRange, rest, "ss", v);
+    if (SplitsAt(rest, fieldEnd)) {
+        verdict = ReadDayNames(texts, v, true, values);
+    } else if (texts.allWeekWritten &&
+               SplitsAt(rest, fieldEnd = WrittenWhole(texts, rest, texts.allWeek))) {
+        values.startDay = scMonday;
+        values.endDay = scSunday;
+        verdict = kFieldRead;
+    } else if (texts.singleDayWritten &&
+               SplitsAt(rest,
+                        fieldEnd = ScanWrittenField(texts, texts.singleDayIn, rest, "s", v)) &&
+               IsDayName(texts, v[0].token)) {
+        verdict = ReadDayNames(texts, v, false, values);
+    } else {
         return false;
     }
-    verdict = ReadDayNames(texts, v, true, values);
     rest = rest.substr(static_cast<std::size_t>(fieldEnd + 1 - rest.data()));
     return true;
 }
@@ -317,11 +363,17 @@ inline bool ReadWindowWritten(const CataloguePatterns& texts, std::string_view r
                               FieldValues& values, FieldVerdict& verdict, std::string_view& gmt,
                               bool& hasGMT) noexcept {
     Scanned v[4];
-    const char* const fieldEnd = ScanWrittenField(texts, texts.timeRangeIn, rest, "dddd", v);
-    if (fieldEnd == nullptr) {
+    const char* fieldEnd = ScanWrittenField(texts, texts.timeRangeIn, rest, "dddd", v);
+    if (fieldEnd != nullptr) {
+        verdict = ReadTimeRange(v, values);
+    } else if (texts.allDayWritten &&
+               (fieldEnd = WrittenWhole(texts, rest, texts.allDay)) != nullptr) {
+        values.startMin = 0;
+        values.endMin = rules::kMaxMinute;
+        verdict = kFieldRead;
+    } else {
         return false;
     }
-    verdict = ReadTimeRange(v, values);
     const char* const textEnd = rest.data() + rest.size();
     hasGMT = fieldEnd != textEnd;
     if (hasGMT) {

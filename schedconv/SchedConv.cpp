@@ -470,18 +470,14 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     SCHEDCONV_REQUIRE(!Same(rest, texts.invalidSchedule), scInvalidTextCheck, rest);
 
     FieldVerdict verdict;
-    // A text whose field is not as the renderer writes it seldom has the next one so: the
-    // reading before the split is not tried again (a tenth of such a parse).
-    bool written = ReadIntervalWritten(texts, rest, values, verdict);
-    if (!written) {
+    if (!ReadIntervalWritten(texts, rest, values, verdict)) {
         SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scFirstDelimiterCheck, end);
         verdict = kFieldReaders[kIntervalField].read(texts, field, values);
     }
     m_Freq = values.freqRead ? values.freq : m_Freq;
     SCHEDCONV_REQUIRE(verdict.check != scIntervalCheck, scIntervalCheck, verdict.part);
 
-    written = written && ReadDaysWritten(texts, rest, values, verdict);
-    if (!written) {
+    if (!ReadDaysWritten(texts, rest, values, verdict)) {
         SCHEDCONV_REQUIRE(SplitField(rest, delimiter, field), scSecondDelimiterCheck, end);
         verdict = kFieldReaders[kDayField].read(texts, field, values);
     }
@@ -495,7 +491,7 @@ int CSchedConv::SetString(const char* text, CSchedConvParseResult& result) {
     // A further delimiter means a GMT field follows, even an empty one.
     std::string_view gmtField;
     bool hasGMT = false;
-    if (!written || !ReadWindowWritten(texts, rest, values, verdict, gmtField, hasGMT)) {
+    if (!ReadWindowWritten(texts, rest, values, verdict, gmtField, hasGMT)) {
         hasGMT = SplitLastFields(rest, delimiter, field, gmtField);
         verdict = kFieldReaders[kWindowField].read(texts, field, values);
     }

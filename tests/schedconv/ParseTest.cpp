@@ -162,6 +162,57 @@ TEST(Parse, TextsThatAreRefusedAndWhatTheyLeaveWritten) {
     }
 }
 
+// A blank before each of the first three delimiters: the fields the text splits into are the
+// same, but none of them is then read as the renderer writes it.
+std::string WithBlanksBeforeDelimiters(std::string text) {
+    std::size_t at = 0;
+    for (int i = 0; i < 3 && (at = text.find(',', at)) != std::string::npos; ++i, at += 2) {
+        text.insert(at, " ");
+    }
+    return text;
+}
+
+// Canonical texts of every form, which are read before the text is split, and near misses of
+// them, read as the split fields are: the same result, fields and check either way.
+TEST(Parse, TextsReadAsTheirSplitFieldsAre) {
+    const char* const texts[] = {
+        "Every 5 minute(s), Mon - Fri, 08:00 - 17:00, GMT+02:00",
+        "Every 2 hour(s), all week, all day",
+        "Every 1:30 hour(s), Sat, 22:00 - 06:00, GMT-05:30",
+        "Every 168 hour(s), Sun, all day, Europe/Berlin",
+        "Every 999999999 hour(s), Mon, all day",
+        "Every 1:99 hour(s), Mon, all day",
+        "Every 2 hour(s), all week",
+        "Every 2 hour(s),",
+        "Every 2 hours, Mon, all day",
+        "Every 2 hour(s) 5, Mon, all day",
+        "Every 5 minute(s), all weekend, all day",
+        "Every 5 minute(s), all week, all days",
+        "Every 5 minute(s), all week, all day,",
+        "Every 5 minute(s), all week, all day, GMT",
+        "Every 5 minute(s), Mon, all day",
+        "Every 5 minute(s), unM, all day",
+        "Every 5 minute(s), Mox, all day",
+        "Every 5 minute(s), Monday, all day",
+        "Every 5 minute(s), mon, all day",
+        "Every 5 minute(s), Mon, all day, Europe/Nowhere",
+    };
+    for (const char* text : texts) {
+        const std::string spaced = WithBlanksBeforeDelimiters(text);
+        SCOPED_TRACE(spaced);
+        RecordingLog log;
+        CSchedConv written = Prefilled();
+        CSchedConv split = Prefilled();
+        CSchedConvParseResult writtenResult;
+        CSchedConvParseResult splitResult;
+        EXPECT_EQ(written.SetString(text, writtenResult),
+                  split.SetString(spaced.c_str(), splitResult));
+        EXPECT_EQ(Read(written), Read(split));
+        EXPECT_EQ(written.IsNamedZone(), split.IsNamedZone());
+        EXPECT_EQ(writtenResult.m_Check, splitResult.m_Check);
+    }
+}
+
 TEST(Parse, ANullTextReadsAsEmpty) {
     RecordingLog log;
     CSchedConv s = Prefilled();
