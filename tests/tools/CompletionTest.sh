@@ -36,13 +36,16 @@ expect "cron systemd" schedconv import --from ""
 expect "--strict" schedconv check --s
 expect "--from" schedconv next --f
 expect "--in-place" schedconv format --in
-expect "Europe/Berlin" schedconv next TEXT --tz Europe/Berl
-expect "Asia/Kolkata" schedconv show --tz Asia/Kolk
-expect "Every 5 minute(s), Mon, all day, Europe/Berlin" schedconv show \
+# Zone names come from the command being completed, typed as a path, not on PATH here.
+tool=$2
+expect "Europe/Berlin" "$tool" next TEXT --tz Europe/Berl
+expect "Asia/Kolkata" "$tool" show --tz Asia/Kolk
+expect "Every 5 minute(s), Mon, all day, Europe/Berlin" "$tool" show \
     "Every 5 minute(s), Mon, all day, Europe/Berl"
-expect "Every 5 minute(s),Mon,all day, Asia/Kathmandu" schedconv next "Every 5 minute(s),Mon,all day,Asia/Kathm"
+expect "Every 5 minute(s),Mon,all day, Asia/Kathmandu" "$tool" next "Every 5 minute(s),Mon,all day,Asia/Kathm"
+expect "" schedconv-not-installed next TEXT --tz Europe/Berl
 expect "zones" schedconv zo
-expect "Europe/Berlin" schedconv --tz Europe/Berl
+expect "Europe/Berlin" "$tool" --tz Europe/Berl
 expect "show" schedconv --tz Europe/Berlin sh
 expect "Mon Mon-Fri" schedconv make --days Mo
 expect "Sat Sat-Sun" schedconv make --every 5 --days Sa
@@ -53,7 +56,6 @@ expect "--until" schedconv next TEXT --un
 expect "--texts --tz" schedconv import --t
 
 # Each verb's options are those its --help lists, the options every verb takes aside.
-tool=$2
 for verb in show make check format next prev active export import zones; do
     listed=$("$tool" "$verb" --help | sed -n '/^Every verb also takes:/q;s/^  \(-[-a-z]*\)\(, \(--[-a-z]*\)\)\{0,1\}\( .*\)\{0,1\}$/\1 \3/p' |
         tr ' ' '\n' | grep . | sort | tr '\n' ' ')

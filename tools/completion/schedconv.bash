@@ -3,19 +3,12 @@
 # and a zone name as the last field of a schedule text.
 
 _schedconv_zones() {
-    # The names the tool accepts, as it lists them; without the tool on the path, the zone
-    # files of the database.
-    if command -v schedconv >/dev/null 2>&1; then
-        schedconv zones 2>/dev/null
-        return 0
-    fi
-    local dir=${TZDIR:-/usr/share/zoneinfo}
-    [[ -d $dir ]] || return 0
-    # Zone files only: the database's own tables and the posix/right copies are left out.
-    (cd "$dir" 2>/dev/null &&
-        find . -type f ! -name '*.tab' ! -name '*.zi' ! -name 'leap*' ! -name 'tzdata*' \
-            ! -name 'SECURITY' ! -path './posix/*' ! -path './right/*' 2>/dev/null |
-        sed 's|^\./||')
+    # The names the tool accepts, as the command being completed lists them (words is the
+    # completion's own); nothing where it cannot be run.
+    local tool=${words[0]:-schedconv}
+    tool=${tool/#\~/$HOME}
+    command -v "$tool" >/dev/null 2>&1 || return 0
+    "$tool" zones 2>/dev/null
 }
 
 _schedconv() {
