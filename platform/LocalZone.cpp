@@ -7,6 +7,8 @@
 // call reads the zone data a bounded number of times.
 #include <ctime>
 #include <limits>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include <schedconv/Calendar.h>
@@ -45,7 +47,33 @@ struct ProbedWindow {
 
 namespace {
 
-thread_local ProbedWindow t_window;
+// Made at a thread's first conversion: a thread that never converts costs nothing, and a
+// failed allocation is a conversion that fails, not an exception.
+thread_local std::unique_ptr<ProbedWindow> t_window;
+
+// The calling thread's window; nullptr where it cannot be made, and every conversion fails.
+ProbedWindow* ThreadWindow() noexcept {
+    if (t_window == nullptr) {
+        try {
+            t_window = std::make_unique<ProbedWindow>();
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    return t_window.get();
+}
+
+// Runs a step that may allocate; where memory runs out, the window is dropped and the
+// conversion fails.
+template <typename Step>
+bool Guarded(ProbedWindow& window, Step step) noexcept {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        window.known = false;
+        return false;
+    }
+}
 
 bool Read(std::int64_t instant, std::int64_t& east) {
     if (instant < std::numeric_limits<std::time_t>::min() ||
@@ -134,40 +162,46 @@ bool GrowBackward(ProbedWindow& window, std::int64_t to) {
 }
 
 // Makes the window hold [first, last].
-bool Cover(ProbedWindow& window, std::int64_t first, std::int64_t last) {
-    if (window.known && first >= window.first && last <= window.last) {
-        return true;
-    }
-    if (!window.known || first > window.last + kStretch || last < window.first - kStretch ||
-        window.table.ChangeCount() > kMostChanges) {
-        if (!StartWindow(window, first)) {
-            return false;
-        }
-    }
-    if (first < window.first && !GrowBackward(window, first)) {
+bool Cover(ProbedWindow* window, std::int64_t first, std::int64_t last) noexcept {
+    if (window == nullptr) {
         return false;
     }
-    return ReadForward(window.table, window.last, last);
+    if (window->known && first >= window->first && last <= window->last) {
+        return true;
+    }
+    return Guarded(*window, [window, first, last] {
+        if (!window->known || first > window->last + kStretch || last < window->first - kStretch ||
+            window->table.ChangeCount() > kMostChanges) {
+            if (!StartWindow(*window, first)) {
+                return false;
+            }
+        }
+        if (first < window->first && !GrowBackward(*window, first)) {
+            return false;
+        }
+        return ReadForward(window->table, window->last, last);
+    });
 }
 
 // One step forward, towards `to`, for a search that needs more of the window.
-bool StepForward(ProbedWindow& window, std::int64_t to) {
+bool StepForward(ProbedWindow& window, std::int64_t to) noexcept {
     const std::int64_t step = to - window.last > kChangeGap ? window.last + kChangeGap : to;
-    return ReadForward(window.table, window.last, step);
+    return Guarded(window,
+                   [&window, step] { return ReadForward(window.table, window.last, step); });
 }
 
 }  // namespace
 
-LocalZone::LocalZone() : m_Window(&t_window) {
+LocalZone::LocalZone() noexcept : m_Window(ThreadWindow()) {
     const ZoneMemo& memo = CurrentZoneMemo(std::time(nullptr));
-    if (m_Window->generation != memo.generation) {
+    if (m_Window != nullptr && m_Window->generation != memo.generation) {
         m_Window->generation = memo.generation;
         m_Window->known = false;
     }
 }
 
 bool LocalZone::OffsetAt(std::int64_t instant, std::int64_t& eastSeconds) {
-    if (!Cover(*m_Window, instant, instant)) {
+    if (!Cover(m_Window, instant, instant)) {
         return false;
     }
     eastSeconds = m_Window->table.OffsetAt(instant);
@@ -185,7 +219,7 @@ bool LocalZone::ToWall(std::int64_t instant, std::int64_t& wall) {
 
 bool LocalZone::HighestWallUpTo(std::int64_t instant, std::int64_t& wall) {
     // Earlier instants show less than the clock shows at the instant.
-    if (!Cover(*m_Window, instant - 2 * kOffsetReach, instant)) {
+    if (!Cover(m_Window, instant - 2 * kOffsetReach, instant)) {
         return false;
     }
     wall = m_Window->table.HighestWallUpTo(instant);
@@ -198,7 +232,7 @@ bool LocalZone::FromWall(std::int64_t wall, std::int64_t& instant) {
     // within the window it is the answer; else none shows it up to the window's end, which
     // grows forward only until one does.
     const std::int64_t last = wall + kOffsetReach;
-    if (!Cover(*m_Window, wall - kOffsetReach, wall - kOffsetReach)) {
+    if (!Cover(m_Window, wall - kOffsetReach, wall - kOffsetReach)) {
         return false;
     }
     for (;;) {
@@ -219,7 +253,7 @@ bool LocalZone::LookUpWall(std::int64_t wall, WallLookup& found) {
         return false;
     }
     // A second instant that shows it comes under a later, lower offset, within twice the reach.
-    if (!Cover(*m_Window, wall - kOffsetReach, first + 2 * kOffsetReach)) {
+    if (!Cover(m_Window, wall - kOffsetReach, first + 2 * kOffsetReach)) {
         return false;
     }
     found = m_Window->table.LookUpWall(wall);
@@ -227,7 +261,7 @@ bool LocalZone::LookUpWall(std::int64_t wall, WallLookup& found) {
 }
 
 bool LocalZone::NextChange(std::int64_t after, std::int64_t until, std::int64_t& change) {
-    if (!Cover(*m_Window, after, after)) {
+    if (!Cover(m_Window, after, after)) {
         return false;
     }
     for (;;) {

@@ -22,7 +22,7 @@ struct ProbedWindow;
 class LocalZone {
 public:
     // Takes up a changed zone: forgets the thread's offsets when TZ or the zone file changed.
-    LocalZone();
+    LocalZone() noexcept;
 
     // The offset east of UTC in force at the instant; false where the C library cannot say.
     bool OffsetAt(std::int64_t instant, std::int64_t& eastSeconds);
@@ -42,7 +42,7 @@ public:
     bool NextChange(std::int64_t after, std::int64_t until, std::int64_t& change);
 
 private:
-    ProbedWindow* m_Window;  // the calling thread's
+    ProbedWindow* m_Window;  // the calling thread's; nullptr where it could not be made
 };
 
 }  // namespace schedconv::platform

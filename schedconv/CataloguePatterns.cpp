@@ -30,8 +30,8 @@ std::size_t SharedDayNameLength() {
 // a number of any of those widths alike.
 bool NoneReadBefore(const Pattern& pattern, std::size_t count,
                     std::initializer_list<const Pattern*> earlier) {
-    if (pattern.Kinds() != std::string_view("dd").substr(0, count) ||
-        pattern.Bound() + 2 * 9 > 256) {
+    // Room for the pattern and two numbers of nine digits.
+    if (pattern.Kinds() != std::string_view("dd").substr(0, count) || pattern.Bound() > 200) {
         return false;
     }
     for (const int number : {7, 42, 123456789}) {
