@@ -92,8 +92,9 @@ CSchedConvRangeProblems DescribeSchedConvRangeProblems(const CSchedConv& record)
     }
     if (record.IsNamedZone() && record.GetTimeZone() == nullptr) {
         problems.Add(scTimeZoneCheck,
-                     "the zone is not one of the time-zone database (names are case-sensitive, "
-                     "such as \"Europe/Berlin\" or \"UTC\")");
+                     "the named zone is not one the record takes: a zone of the time-zone "
+                     "database named Area/Location, such as \"Europe/Berlin\", or \"UTC\" "
+                     "(names are case-sensitive)");
     }
     CSchedConvRangeProblems& out = problems.Out();
     if (out.m_Message.empty() && !record.IsValid()) {

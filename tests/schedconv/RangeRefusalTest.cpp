@@ -107,13 +107,14 @@ TEST(RangeProblems, NameARefusedZone) {
     ASSERT_FALSE(record.IsValid());
     const CSchedConvRangeProblems problems = DescribeSchedConvRangeProblems(record);
     EXPECT_EQ(problems.m_Check, scTimeZoneCheck);
-    EXPECT_EQ(problems.m_Message.rfind("the zone is not one of the time-zone database", 0), 0u)
+    EXPECT_EQ(problems.m_Message.rfind("the named zone is not one the record takes", 0), 0u)
         << problems.m_Message;
     // With another value out of range both are named; the first value names the check.
     record.SetFreq(0);
     const CSchedConvRangeProblems both = DescribeSchedConvRangeProblems(record);
     EXPECT_EQ(both.m_Check, scIntervalCheck);
-    EXPECT_NE(both.m_Message.find("; the zone is not one of"), std::string::npos) << both.m_Message;
+    EXPECT_NE(both.m_Message.find("; the named zone is not one"), std::string::npos)
+        << both.m_Message;
 }
 
 }  // namespace
