@@ -46,8 +46,8 @@ SCHEDCONV_API const char* GetSchedConvCheckName(scParseCheck check);
 // Which values of a record lie outside their ranges: a sentence for each, with its value and
 // its range, joined by "; " in the order interval, first day, last day, window start, window
 // end, GMT offset (with the GMT flag set), named zone (one that was refused), and the check of
-// the first of them, the one that would refuse it in a text (scIntervalCheck, scStartDayCheck,
-// scEndDayCheck, scWindowCheck, scGMTFieldCheck, scTimeZoneCheck). A plain value.
+// the first one's field (scIntervalCheck, scStartDayCheck, scEndDayCheck, scWindowCheck,
+// scGMTFieldCheck, scTimeZoneCheck), for a host that marks the field at fault. A plain value.
 struct CSchedConvRangeProblems {
     std::string m_Message;
     scParseCheck m_Check = scParseOK;
