@@ -122,6 +122,8 @@ function(schedconv_add_library target catalogue)
     "${source_dir}/schedconv/CataloguePatterns.cpp"
     "${source_dir}/schedconv/SchedConv.cpp"
     "${source_dir}/schedconv/Refusal.cpp"
+    "${source_dir}/schedconv/RangeRefusal.cpp"
+    "${source_dir}/schedconv/CheckName.cpp"
     "${source_dir}/schedconv/Rules.cpp"
     "${source_dir}/schedconv/Runs.cpp"
     "${source_dir}/schedconv/Spans.cpp"

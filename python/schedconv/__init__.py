@@ -72,7 +72,7 @@ class Day(enum.IntEnum):
 class Check(enum.Enum):
     """Which check refused a schedule text (in the order the checks run), or which field of
     Schedule.from_fields was refused (INTERVAL, START_DAY, END_DAY, WINDOW, GMT_FIELD,
-    TIME_ZONE)."""
+    TIME_ZONE). The values are the library's names of its checks, in snake case."""
 
     INVALID_TEXT = "invalid_text"
     FIRST_DELIMITER = "first_delimiter"
@@ -208,8 +208,9 @@ def _characters(data: bytes, offset: int, length: int) -> Tuple[int, int]:
 
 
 def _check(name: str) -> Check:
+    """The Check of the library's name of a check ("start-day")."""
     try:
-        return Check(name)
+        return Check(name.replace("-", "_"))
     except ValueError:
         return Check.OTHER
 
@@ -228,35 +229,16 @@ def _machine_datetime(instant: int) -> datetime:
     return datetime.fromtimestamp(instant, timezone.utc).astimezone()
 
 
-def _refuse(record: _schedconv.Record, zone: Optional[str], text: Optional[str] = None,
+def _refuse(record: _schedconv.Record, zone: Optional[str],
             interval_part: Optional[Tuple[int, int]] = None) -> NoReturn:
-    """Raises the ScheduleError for an invalid record: the first field outside the range the
-    library gives, or the zone it could not set."""
-    for name, check in _FIELD_CHECKS.items():
-        if name == "gmt_minutes" and not record.gmt:
-            continue
-        value = getattr(record, name)
-        low, high = _schedconv.RANGES[name]
-        if not low <= value <= high:
-            where = f" in {text!r}" if text is not None else ""
-            part = interval_part if name == "interval" and interval_part else (None, None)
-            raise ScheduleError(f"{name} {value}{where} is outside {low} to {high}", check,
-                                *part)
-    if zone is not None:
-        raise ScheduleError(
-            f"zone {zone!r} is no zone of the time-zone database (names are case-sensitive, "
-            "such as 'Europe/Berlin'), or is written as a GMT offset", Check.TIME_ZONE)
-    raise ScheduleError("the library finds the record invalid", Check.OTHER)
-
-
-_FIELD_CHECKS = {
-    "interval": Check.INTERVAL,
-    "start_day": Check.START_DAY,
-    "end_day": Check.END_DAY,
-    "start_minute": Check.WINDOW,
-    "end_minute": Check.WINDOW,
-    "gmt_minutes": Check.GMT_FIELD,
-}
+    """Raises the ScheduleError for an invalid record, in the library's words, with the check
+    of the first field at fault (and the interval's part of the text when it is that one)."""
+    name, message = record.range_problems()
+    check = _check(name)
+    part = interval_part if check is Check.INTERVAL and interval_part else (None, None)
+    if check is Check.TIME_ZONE and zone is not None:
+        message = f"zone {zone!r}: {message}"
+    raise ScheduleError(message, check, *part)
 
 
 def _int_field(name: str, value: Any) -> int:
@@ -304,7 +286,7 @@ class Schedule:
         if not record.valid:
             # The text reads, but a number in it is out of its range.
             located = _schedconv.find_interval(data)
-            _refuse(record, None, text, _characters(data, *located) if located else None)
+            _refuse(record, None, _characters(data, *located) if located else None)
         self._adopt(record)
 
     def _adopt(self, record: _schedconv.Record) -> None:

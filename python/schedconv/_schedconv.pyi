@@ -3,7 +3,6 @@
 from typing import Dict, List, Optional, Tuple
 
 FORMATS: Dict[str, int]
-RANGES: Dict[str, Tuple[int, int]]
 VERSION: Tuple[int, int, int]
 
 class Record:
@@ -19,6 +18,7 @@ class Record:
                     zone: Optional[bytes]) -> Record: ...
     @property
     def valid(self) -> bool: ...
+    def range_problems(self) -> Tuple[str, str]: ...
     @property
     def text(self) -> str: ...
     @property

@@ -17,7 +17,6 @@
 
 #include <schedconv/Interop.h>
 #include <schedconv/Refusal.h>
-#include <schedconv/Rules.h>
 #include <schedconv/SchedConv.h>
 #include <schedconv/Spans.h>
 
@@ -26,37 +25,6 @@
 namespace py = pybind11;
 
 namespace {
-
-// The name of a check of the text reader, as the Python layer's Check enum spells it.
-const char* CheckName(scParseCheck check) {
-    switch (check) {
-        case scParseOK:
-            return "ok";
-        case scInvalidTextCheck:
-            return "invalid_text";
-        case scFirstDelimiterCheck:
-            return "first_delimiter";
-        case scIntervalCheck:
-            return "interval";
-        case scSecondDelimiterCheck:
-            return "second_delimiter";
-        case scDayFieldCheck:
-            return "day_field";
-        case scDayNameWidthCheck:
-            return "day_name_width";
-        case scStartDayCheck:
-            return "start_day";
-        case scEndDayCheck:
-            return "end_day";
-        case scWindowCheck:
-            return "window";
-        case scGMTFieldCheck:
-            return "gmt_field";
-        case scTimeZoneCheck:
-            return "time_zone";
-    }
-    return "other";
-}
 
 const char* ImportStatusName(scImportStatus status) {
     switch (status) {
@@ -85,7 +53,14 @@ std::tuple<std::string, std::size_t, std::size_t, py::bytes> Refusal(const std::
     CSchedConvParseResult result;
     record.SetString(text.c_str(), result);
     const CSchedConvRefusal why = DescribeSchedConvRefusal(text.c_str(), result);
-    return {CheckName(result.m_Check), why.m_Offset, why.m_Length, py::bytes(why.m_Message)};
+    return {GetSchedConvCheckName(result.m_Check), why.m_Offset, why.m_Length,
+            py::bytes(why.m_Message)};
+}
+
+// Why the record is not valid: the check of the first value at fault and the sentence.
+std::pair<std::string, std::string> RangeProblems(const CSchedConv& record) {
+    const CSchedConvRangeProblems problems = DescribeSchedConvRangeProblems(record);
+    return {GetSchedConvCheckName(problems.m_Check), problems.m_Message};
 }
 
 CSchedConv FromFields(int freq, int startDay, int endDay, int startMin, int endMin, bool gmt,
@@ -208,6 +183,8 @@ PYBIND11_MODULE(_schedconv, m) {
                     "The record with these fields, stored as given (see valid).")
         .def_property_readonly("valid", &CSchedConv::IsValid,
                                "Whether every field is set and in range.")
+        .def("range_problems", &RangeProblems,
+             "Why the record is not valid: (check of the first value at fault, message).")
         .def_property_readonly("text", &Text, "The schedule text.")
         .def_property_readonly("interval", &CSchedConv::GetFreq, "Minutes between runs.")
         .def_property_readonly(
@@ -253,15 +230,6 @@ PYBIND11_MODULE(_schedconv, m) {
     formats["rrule"] = static_cast<int>(scRRuleRules);
     m.attr("FORMATS") = formats;
 
-    namespace rules = schedconv::rules;
-    py::dict ranges;
-    ranges["interval"] = py::make_tuple(rules::kMinFreq, rules::kMaxFreq);
-    ranges["start_day"] = py::make_tuple(rules::kMinDay, rules::kMaxDay);
-    ranges["end_day"] = py::make_tuple(rules::kMinDay, rules::kMaxDay);
-    ranges["start_minute"] = py::make_tuple(rules::kMinMinute, rules::kMaxMinute);
-    ranges["end_minute"] = py::make_tuple(rules::kMinMinute, rules::kMaxMinute);
-    ranges["gmt_minutes"] = py::make_tuple(rules::kMinGMT, rules::kMaxGMT);
-    m.attr("RANGES") = ranges;
     m.attr("VERSION") =
         py::make_tuple(SCHEDCONV_VERSION_MAJOR, SCHEDCONV_VERSION_MINOR, SCHEDCONV_VERSION_PATCH);
 }

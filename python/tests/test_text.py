@@ -39,8 +39,10 @@ def test_text_reads_as_its_record(text, canonical, fields, tz):
     ("", Check.FIRST_DELIMITER, ""),
     ("Invalid schedule data", Check.INVALID_TEXT, "Invalid schedule data"),
     ("Every five minutes, Mon - Fri, all day", Check.INTERVAL, "Every five minutes"),
+    ("Every 5 minute(s), Mon - Fri", Check.SECOND_DELIMITER, ""),
     ("Every 5 minute(s),, all day", Check.DAY_FIELD, ""),
     ("Every 5 minute(s), Monday - Fri, all day", Check.DAY_NAME_WIDTH, "Monday"),
+    ("Every 5 minute(s), Mun - Fri, all day", Check.START_DAY, "Mun"),
     ("Every 5 minute(s), Mon - Fru, all day", Check.END_DAY, "Fru"),
     ("Every 5 minute(s), Mon - Fri, 8 - 17", Check.WINDOW, "8 - 17"),
     ("Every 5 minute(s), Mon - Fri, all day, GMT0", Check.GMT_FIELD, "GMT0"),
@@ -93,22 +95,28 @@ def test_text_that_is_no_str_of_characters_is_refused(text, error):
         Schedule(text)
 
 
-@pytest.mark.parametrize("fields, check", [
-    (dict(interval=0), Check.INTERVAL),
-    (dict(interval=10081), Check.INTERVAL),
-    (dict(interval=1 << 40), Check.INTERVAL),
-    (dict(start_day=0), Check.START_DAY),
-    (dict(end_day=8), Check.END_DAY),
-    (dict(start_minute=-1), Check.WINDOW),
-    (dict(end_minute=1441), Check.WINDOW),
-    (dict(gmt_minutes=781), Check.GMT_FIELD),
-    (dict(gmt_minutes=-721), Check.GMT_FIELD),
-    (dict(zone="Mars/Olympus"), Check.TIME_ZONE),
-    (dict(zone="europe/berlin"), Check.TIME_ZONE),
-    (dict(zone="GMT0"), Check.TIME_ZONE),
-    (dict(zone=""), Check.TIME_ZONE),
+REFUSED_ZONE = "the named zone is not one the record takes"
+
+
+@pytest.mark.parametrize("fields, check, words", [
+    (dict(interval=0), Check.INTERVAL, "the interval is 0 minutes, expected 1 to 10080"),
+    (dict(interval=10081), Check.INTERVAL, "the interval is 10081 minutes"),
+    (dict(interval=1 << 40), Check.INTERVAL, "the interval is 2147483647 minutes"),
+    (dict(start_day=0), Check.START_DAY, "the first day is 0, expected 1 (Sunday) to 7"),
+    (dict(end_day=8), Check.END_DAY, "the last day is 8, expected 1 (Sunday) to 7"),
+    (dict(start_minute=-1), Check.WINDOW, "the window starts at -00:01 (minute -1), expected"),
+    (dict(end_minute=1441), Check.WINDOW, "the window ends at 24:01 (minute 1441), expected"),
+    (dict(gmt_minutes=781), Check.GMT_FIELD, "the GMT offset is +13:01 (781 minutes), expected"),
+    (dict(gmt_minutes=-721), Check.GMT_FIELD, "the GMT offset is -12:01 (-721 minutes)"),
+    (dict(zone="Mars/Olympus"), Check.TIME_ZONE, "zone 'Mars/Olympus': " + REFUSED_ZONE),
+    (dict(zone="europe/berlin"), Check.TIME_ZONE, "zone 'europe/berlin': " + REFUSED_ZONE),
+    (dict(zone="GMT0"), Check.TIME_ZONE, "zone 'GMT0': " + REFUSED_ZONE),
+    (dict(zone=""), Check.TIME_ZONE, "zone ''"),
+    # Several fields out of range: each is named, the first gives the check.
+    (dict(end_day=9, end_minute=1500, gmt_minutes=800), Check.END_DAY,
+     "the last day is 9, expected 1 (Sunday) to 7 (Saturday); the window ends at 25:00"),
 ])
-def test_refused_fields_name_the_field(fields, check):
+def test_refused_fields_name_the_field(fields, check, words):
     arguments = dict(interval=5, start_day=Day.MONDAY, end_day=Day.FRIDAY, start_minute=480,
                      end_minute=1020)
     arguments.update(fields)
@@ -116,6 +124,7 @@ def test_refused_fields_name_the_field(fields, check):
         Schedule.from_fields(**arguments)
     assert caught.value.check is check
     assert caught.value.offset is None
+    assert words in caught.value.message
 
 
 @pytest.mark.parametrize("fields, error", [

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include <schedconv/Refusal.h>
 #include <schedconv/SchedConv.h>
 
 #include "cli/ExitStatus.h"
@@ -9,7 +10,6 @@
 #include "cli/Verb.h"
 #include "views/Diagnostics.h"
 #include "views/JsonText.h"
-#include "views/Ranges.h"
 #include "views/RecordJson.h"
 #include "views/ZoneSuggestion.h"
 
@@ -51,7 +51,8 @@ int RunMake(const Arguments& arguments) {
         }
     }
     if (!record.IsValid()) {
-        ReportError("cannot make a schedule: " + DescribeRangeProblems(record), "out-of-range");
+        ReportError("cannot make a schedule: " + DescribeSchedConvRangeProblems(record).m_Message,
+                    "out-of-range");
         return kExitBadInput;
     }
     if (arguments.Has("--json")) {

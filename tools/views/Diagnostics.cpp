@@ -107,36 +107,6 @@ void ReportError(std::string_view message, std::string_view check, std::size_t c
            {"column", column != 0 ? nlohmann::ordered_json(column) : nlohmann::ordered_json()}}}});
 }
 
-const char* CheckName(scParseCheck check) {
-    switch (check) {
-        case scParseOK:
-            return "ok";
-        case scInvalidTextCheck:
-            return "invalid-text";
-        case scFirstDelimiterCheck:
-            return "first-delimiter";
-        case scIntervalCheck:
-            return "interval";
-        case scSecondDelimiterCheck:
-            return "second-delimiter";
-        case scDayFieldCheck:
-            return "day-field";
-        case scDayNameWidthCheck:
-            return "day-name-width";
-        case scStartDayCheck:
-            return "start-day";
-        case scEndDayCheck:
-            return "end-day";
-        case scWindowCheck:
-            return "window";
-        case scGMTFieldCheck:
-            return "gmt-field";
-        case scTimeZoneCheck:
-            return "time-zone";
-    }
-    return "unknown-check";
-}
-
 std::string Printable(std::string_view text) {
     return Display(text).text;
 }

@@ -54,9 +54,6 @@ bool Verbose();
 // `check` and `column` (0 for none, written as null).
 void ReportError(std::string_view message, std::string_view check, std::size_t column = 0);
 
-// The short name of a check of the library's reading, such as "start-day".
-const char* CheckName(scParseCheck check);
-
 // The text escaped for a terminal.
 std::string Printable(std::string_view text);
 // The part in double quotes, escaped for a terminal.

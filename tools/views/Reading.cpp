@@ -6,7 +6,6 @@
 
 #include <schedconv/Calendar.h>
 
-#include "views/Ranges.h"
 #include "views/ZoneSuggestion.h"
 
 namespace schedconv::tool {
@@ -26,7 +25,7 @@ TextProblem NulProblem(std::size_t offset) {
 TextProblem RefusalProblem(const std::string& text, const CSchedConvParseResult& result) {
     const CSchedConvRefusal refusal = DescribeSchedConvRefusal(text.c_str(), result);
     TextProblem problem;
-    problem.check = CheckName(result.m_Check);
+    problem.check = GetSchedConvCheckName(result.m_Check);
     problem.message = Printable(refusal.m_Message);
     if (result.m_Check == scTimeZoneCheck) {
         const std::string_view name =
@@ -43,7 +42,7 @@ TextProblem RangeProblem(const CSchedConv& record) {
     TextProblem problem;
     problem.kind = TextProblem::Kind::kOutOfRange;
     problem.check = "out-of-range";
-    problem.message = DescribeRangeProblems(record);
+    problem.message = DescribeSchedConvRangeProblems(record).m_Message;
     return problem;
 }
 

@@ -48,93 +48,22 @@ constexpr int kRangeCheck = 100;
 
 std::vector<double> g_Runs;
 
-const char* CheckName(int check) {
-    switch (check) {
-        case scParseOK:
-            return "ok";
-        case scInvalidTextCheck:
-            return "invalidText";
-        case scFirstDelimiterCheck:
-            return "firstDelimiter";
-        case scIntervalCheck:
-            return "interval";
-        case scSecondDelimiterCheck:
-            return "secondDelimiter";
-        case scDayFieldCheck:
-            return "dayField";
-        case scDayNameWidthCheck:
-            return "dayNameWidth";
-        case scStartDayCheck:
-            return "startDay";
-        case scEndDayCheck:
-            return "endDay";
-        case scWindowCheck:
-            return "window";
-        case scGMTFieldCheck:
-            return "gmtField";
-        case scTimeZoneCheck:
-            return "timeZone";
-        case kRangeCheck:
-            return "range";
-        default:
-            return "unknown";
+// The check's name as the package spells it: the library's "start-day" as "startDay".
+std::string CheckName(int check) {
+    if (check == kRangeCheck) {
+        return "range";
     }
-}
-
-std::string Clock(int minute) {
-    const int magnitude = minute < 0 ? -minute : minute;
-    std::string text = minute < 0 ? "-" : "";
-    const int hours = magnitude / 60;
-    const int minutes = magnitude % 60;
-    text += (hours < 10 ? "0" : "") + std::to_string(hours) + ":" + (minutes < 10 ? "0" : "") +
-            std::to_string(minutes);
-    return text;
-}
-
-void Add(std::string& out, const std::string& problem) {
-    out += out.empty() ? "" : "; ";
-    out += problem;
-}
-
-// Which values of a record are outside the library's ranges, in words; empty when none is.
-std::string RangeProblems(const CSchedConv& record) {
-    using namespace schedconv::rules;
-    std::string out;
-    const int freq = record.GetFreq();
-    if (freq < kMinFreq || freq > kMaxFreq) {
-        Add(out, "the interval is " + std::to_string(freq) + " minutes, expected " +
-                     std::to_string(kMinFreq) + " to " + std::to_string(kMaxFreq));
-    }
-    const int days[] = {record.GetStartDay(false), record.GetEndDay(false)};
-    const char* const dayNames[] = {"first", "last"};
-    for (int i = 0; i < 2; ++i) {
-        if (days[i] < kMinDay || days[i] > kMaxDay) {
-            Add(out, std::string("the ") + dayNames[i] + " day is " + std::to_string(days[i]) +
-                         ", expected " + std::to_string(kMinDay) + " (Sunday) to " +
-                         std::to_string(kMaxDay) + " (Saturday)");
+    std::string name;
+    bool upper = false;
+    for (const char* c = GetSchedConvCheckName(static_cast<scParseCheck>(check)); *c != '\0'; ++c) {
+        if (*c == '-') {
+            upper = true;
+        } else {
+            name += upper && *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+            upper = false;
         }
     }
-    const int minutes[] = {record.GetStartMin(false), record.GetEndMin(false)};
-    const char* const minuteNames[] = {"start", "end"};
-    for (int i = 0; i < 2; ++i) {
-        if (minutes[i] < kMinMinute || minutes[i] > kMaxMinute) {
-            Add(out, std::string("the window's ") + minuteNames[i] + " is minute " +
-                         std::to_string(minutes[i]) + ", expected " + Clock(kMinMinute) + " to " +
-                         Clock(kMaxMinute));
-        }
-    }
-    if (record.IsGMT_Time() && (record.GetGMT_Min() < kMinGMT || record.GetGMT_Min() > kMaxGMT)) {
-        Add(out, "the GMT offset is " + std::to_string(record.GetGMT_Min()) +
-                     " minutes, expected " + std::to_string(kMinGMT) + " to " +
-                     std::to_string(kMaxGMT));
-    }
-    if (record.IsNamedZone() && record.GetTimeZone() == nullptr) {
-        Add(out, "the zone is not a zone of the time-zone database");
-    }
-    if (out.empty() && !record.IsValid()) {
-        out = "the schedule is not valid";
-    }
-    return out;
+    return name;
 }
 
 void WriteRecord(const CSchedConv& record) {
@@ -149,21 +78,30 @@ void WriteRecord(const CSchedConv& record) {
 }
 
 // A valid record writes its text and its fields; an invalid one its range problems, with the
-// check kRangeCheck and the part `offset`, `length`.
-std::string Answer(const CSchedConv& record, std::size_t offset, std::size_t length) {
+// check kRangeCheck and the part at fault: in a text read, the interval when it is at fault,
+// else the whole text; in a record made of fields, none.
+std::string Answer(const CSchedConv& record, const std::string* text = nullptr) {
     WriteRecord(record);
     if (record.IsValid()) {
         g_Out[kCheck] = scParseOK;
         g_Out[kOffset] = 0;
         g_Out[kLength] = 0;
-        std::string text;
-        record.GetString(text);
-        return text;
+        std::string canonical;
+        record.GetString(canonical);
+        return canonical;
+    }
+    const CSchedConvRangeProblems problems = DescribeSchedConvRangeProblems(record);
+    std::size_t offset = 0;
+    std::size_t length = text != nullptr ? text->size() : 0;
+    if (text != nullptr && problems.m_Check == scIntervalCheck &&
+        !FindSchedConvInterval(text->c_str(), offset, length)) {
+        offset = 0;
+        length = text->size();
     }
     g_Out[kCheck] = kRangeCheck;
     g_Out[kOffset] = static_cast<std::int32_t>(offset);
     g_Out[kLength] = static_cast<std::int32_t>(length);
-    return RangeProblems(record);
+    return problems.m_Message;
 }
 
 CSchedConv g_Last;
@@ -179,18 +117,7 @@ std::string Parse(const std::string& text) {
         g_Out[kLength] = static_cast<std::int32_t>(why.m_Length);
         return why.m_Message;
     }
-    std::size_t offset = 0;
-    std::size_t length = text.size();
-    if (!FindSchedConvInterval(text.c_str(), offset, length)) {
-        offset = 0;
-        length = text.size();
-    }
-    const int freq = g_Last.GetFreq();
-    if (freq >= schedconv::rules::kMinFreq && freq <= schedconv::rules::kMaxFreq) {
-        offset = 0;  // the fault is elsewhere: the whole text
-        length = text.size();
-    }
-    return Answer(g_Last, offset, length);
+    return Answer(g_Last, &text);
 }
 
 // The zone named by the last record read or made; empty for none.
@@ -240,7 +167,7 @@ const CSchedConv& Cached(int freq, int startDay, int endDay, int startMin, int e
 std::string Make(int freq, int startDay, int endDay, int startMin, int endMin, bool gmt, int gmtMin,
                  const std::string& zone) {
     g_Last = Record(freq, startDay, endDay, startMin, endMin, gmt, gmtMin, zone);
-    return Answer(g_Last, 0, 0);
+    return Answer(g_Last);
 }
 
 // The instants the library takes are the C library's time_t; beyond its range a search starts
@@ -370,7 +297,7 @@ val Import(val jsRules, int format, bool gmt, int gmtMin, double from) {
     }
     schedule.SetLocalBias(0);
     g_Last = schedule;
-    out.set("text", Answer(g_Last, 0, 0));
+    out.set("text", Answer(g_Last));
     out.set("exact", result.m_Exact);
     out.set("note", result.m_Note.empty() ? val::null() : val(result.m_Note));
     return out;
@@ -380,10 +307,6 @@ val ZoneNames() {
     std::vector<std::string> names;
     CSchedConv::GetTimeZoneNames(names);
     return Strings(names);
-}
-
-std::string CheckNameOf(int check) {
-    return CheckName(check);
 }
 
 val Ranges() {
@@ -421,7 +344,7 @@ EMSCRIPTEN_BINDINGS(schedconv) {
     emscripten::function("parse", &Parse);
     emscripten::function("make", &Make);
     emscripten::function("lastZone", &LastZone);
-    emscripten::function("checkName", &CheckNameOf);
+    emscripten::function("checkName", &CheckName);
     emscripten::function("next", &Next);
     emscripten::function("prev", &Prev);
     emscripten::function("active", &Active);

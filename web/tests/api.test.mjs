@@ -58,8 +58,8 @@ test('records make the schedules their texts read as', () => {
   const refused = [
     [{ interval: 0, startDay: 2, endDay: 6, startMinute: 0, endMinute: 60 }, /interval is 0 minutes/],
     [{ interval: 5, startDay: 8, endDay: 6, startMinute: 0, endMinute: 60 }, /first day is 8/],
-    [{ interval: 5, startDay: 2, endDay: 6, startMinute: 0, endMinute: 1441 }, /end is minute 1441/],
-    [{ interval: 5, startDay: 2, endDay: 6, startMinute: 0, endMinute: 60, gmtMinutes: 781 }, /GMT offset is 781/],
+    [{ interval: 5, startDay: 2, endDay: 6, startMinute: 0, endMinute: 1441 }, /window ends at 24:01 \(minute 1441\), expected 00:00 to 24:00/],
+    [{ interval: 5, startDay: 2, endDay: 6, startMinute: 0, endMinute: 60, gmtMinutes: 781 }, /GMT offset is \+13:01 \(781 minutes\)/],
     [{ interval: 5, startDay: 2, endDay: 6, startMinute: 0, endMinute: 60, zone: 'Europe/Nowhere' }, /zone/],
   ];
   for (const [fields, message] of refused) {
