@@ -96,6 +96,25 @@ struct FieldVerdict {
 
 inline constexpr FieldVerdict kFieldRead{scParseOK, {}};
 
+// The values each form stands for, for the readers below and for the reading before the split:
+// minutes of hours (an interval, or a clock time), the whole week, the whole day.
+inline int HoursInterval(int hours) noexcept {
+    return rules::Saturate(std::int64_t{hours} * rules::kMinutesPerHour);
+}
+inline int MinutesOf(int hours, int minutes) noexcept {
+    return rules::Saturate(std::int64_t{hours} * rules::kMinutesPerHour + minutes);
+}
+inline FieldVerdict ReadWholeWeek(FieldValues& values) noexcept {
+    values.startDay = scMonday;
+    values.endDay = scSunday;
+    return kFieldRead;
+}
+inline FieldVerdict ReadWholeDay(FieldValues& values) noexcept {
+    values.startMin = 0;
+    values.endMin = rules::kMaxMinute;
+    return kFieldRead;
+}
+
 // The interval: in minutes, in whole hours, or in hours and minutes. The first two patterns
 // read their number into freq as soon as it is converted, so a field that begins like them
 // leaves that number read (freqRead) even where it is refused.
@@ -117,13 +136,13 @@ inline FieldVerdict ReadInterval(const CataloguePatterns& texts, std::string_vie
         values.freqRead = true;
     }
     if (hours) {
-        values.freq = rules::Saturate(std::int64_t{values.freq} * rules::kMinutesPerHour);
+        values.freq = HoursInterval(values.freq);
         return kFieldRead;
     }
     if (!Scan(texts.freqHoursMinutesIn, field, "dd", v, made)) {
         return {scIntervalCheck, field};
     }
-    values.freq = rules::Saturate(std::int64_t{v[0].number} * rules::kMinutesPerHour + v[1].number);
+    values.freq = MinutesOf(v[0].number, v[1].number);
     values.freqRead = true;
     return kFieldRead;
 }
@@ -161,9 +180,7 @@ inline FieldVerdict ReadDays(const CataloguePatterns& texts, std::string_view fi
         return ReadDayNames(texts, v, true, values);
     }
     if (Same(field, texts.allWeek)) {
-        values.startDay = scMonday;
-        values.endDay = scSunday;
-        return kFieldRead;
+        return ReadWholeWeek(values);
     }
     if (!Scan(texts.singleDayIn, field, "s", v, made)) {
         return {scDayFieldCheck, field};
@@ -173,10 +190,8 @@ inline FieldVerdict ReadDays(const CataloguePatterns& texts, std::string_view fi
 
 // The window of a time range read as hours and minutes of its start and of its end.
 inline FieldVerdict ReadTimeRange(const Scanned* v, FieldValues& values) noexcept {
-    values.startMin =
-        rules::Saturate(std::int64_t{v[0].number} * rules::kMinutesPerHour + v[1].number);
-    values.endMin =
-        rules::Saturate(std::int64_t{v[2].number} * rules::kMinutesPerHour + v[3].number);
+    values.startMin = MinutesOf(v[0].number, v[1].number);
+    values.endMin = MinutesOf(v[2].number, v[3].number);
     return kFieldRead;
 }
 
@@ -191,9 +206,7 @@ inline FieldVerdict ReadWindow(const CataloguePatterns& texts, std::string_view 
     if (!Same(field, texts.allDay)) {
         return {scWindowCheck, field};
     }
-    values.startMin = 0;
-    values.endMin = rules::kMaxMinute;
-    return kFieldRead;
+    return ReadWholeDay(values);
 }
 
 // The GMT field: the GMT text alone, an offset from it, or the name of a zone of the
@@ -319,12 +332,11 @@ inline bool ReadIntervalWritten(const CataloguePatterns& texts, std::string_view
         values.freq = v[0].number;
     } else if (texts.hoursWritten &&
                SplitsAt(rest, fieldEnd = ScanWrittenField(texts, texts.freqHours, rest, "d", v))) {
-        values.freq = rules::Saturate(std::int64_t{v[0].number} * rules::kMinutesPerHour);
+        values.freq = HoursInterval(v[0].number);
     } else if (texts.hoursMinutesWritten &&
                SplitsAt(rest, fieldEnd = ScanWrittenField(texts, texts.freqHoursMinutesIn, rest,
                                                           "dd", v))) {
-        values.freq =
-            rules::Saturate(std::int64_t{v[0].number} * rules::kMinutesPerHour + v[1].number);
+        values.freq = MinutesOf(v[0].number, v[1].number);
     } else {
         return false;
     }
@@ -342,9 +354,7 @@ inline bool ReadDaysWritten(const CataloguePatterns& texts, std::string_view& re
         verdict = ReadDayNames(texts, v, true, values);
     } else if (texts.allWeekWritten &&
                SplitsAt(rest, fieldEnd = WrittenWhole(texts, rest, texts.allWeek))) {
-        values.startDay = scMonday;
-        values.endDay = scSunday;
-        verdict = kFieldRead;
+        verdict = ReadWholeWeek(values);
     } else if (texts.singleDayWritten &&
                SplitsAt(rest,
                         fieldEnd = ScanWrittenField(texts, texts.singleDayIn, rest, "s", v)) &&
@@ -368,9 +378,7 @@ inline bool ReadWindowWritten(const CataloguePatterns& texts, std::string_view r
         verdict = ReadTimeRange(v, values);
     } else if (texts.allDayWritten &&
                (fieldEnd = WrittenWhole(texts, rest, texts.allDay)) != nullptr) {
-        values.startMin = 0;
-        values.endMin = rules::kMaxMinute;
-        verdict = kFieldRead;
+        verdict = ReadWholeDay(values);
     } else {
         return false;
     }
