@@ -177,7 +177,7 @@ int ImportSchedConv(const std::vector<std::string>& rules, scRuleFormat format, 
         fault.reason = "import reads cron rules and systemd calendar events only";
         return Refused(result, scImportSyntax, 0, fault);
     }
-    if (gmtTime && (gmtMin < schedconv::rules::kMinGMT || gmtMin > schedconv::rules::kMaxGMT)) {
+    if (gmtTime && !schedconv::rules::IsGMTInRange(gmtMin)) {
         return RefusedSet(result, "the GMT offset " + std::to_string(gmtMin) + " is outside " +
                                       std::to_string(schedconv::rules::kMinGMT) + " to " +
                                       std::to_string(schedconv::rules::kMaxGMT) + " minutes");

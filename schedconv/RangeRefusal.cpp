@@ -4,6 +4,8 @@
 #include <schedconv/Refusal.h>
 #include <schedconv/Rules.h>
 
+#include "schedconv/RecordRules.h"
+
 namespace {
 
 using schedconv::calendar::kMinutesPerHour;
@@ -49,7 +51,7 @@ public:
     }
 
     void Day(scParseCheck check, const char* which, int day) {
-        if (day < kMinDay || day > kMaxDay) {
+        if (!IsDayInRange(day)) {
             Add(check, std::string("the ") + which + " day is " + Number(day) + ", expected " +
                            Number(kMinDay) + " (" + kEnglishDays[kMinDay - 1] + ") to " +
                            Number(kMaxDay) + " (" + kEnglishDays[kMaxDay - 1] + ")");
@@ -57,7 +59,7 @@ public:
     }
 
     void Minute(const char* which, int minute) {
-        if (minute < kMinMinute || minute > kMaxMinute) {
+        if (!IsMinuteInRange(minute)) {
             Add(scWindowCheck, std::string("the window ") + which + " at " + Clock(minute, false) +
                                    " (minute " + Number(minute) + "), expected " +
                                    Clock(kMinMinute, false) + " to " + Clock(kMaxMinute, false));
@@ -75,7 +77,7 @@ private:
 CSchedConvRangeProblems DescribeSchedConvRangeProblems(const CSchedConv& record) {
     Problems problems;
     const int freq = record.GetFreq();
-    if (freq < kMinFreq || freq > kMaxFreq) {
+    if (!IsFreqInRange(freq)) {
         problems.Add(scIntervalCheck, "the interval is " + Number(freq) + " minutes, expected " +
                                           Number(kMinFreq) + " to " + Number(kMaxFreq) +
                                           " (one week)");
@@ -85,7 +87,7 @@ CSchedConvRangeProblems DescribeSchedConvRangeProblems(const CSchedConv& record)
     problems.Minute("starts", record.GetStartMin(false));
     problems.Minute("ends", record.GetEndMin(false));
     const int gmt = record.GetGMT_Min();
-    if (record.IsGMT_Time() && (gmt < kMinGMT || gmt > kMaxGMT)) {
+    if (record.IsGMT_Time() && !IsGMTInRange(gmt)) {
         problems.Add(scGMTFieldCheck, "the GMT offset is " + Clock(gmt, true) + " (" + Number(gmt) +
                                           " minutes), expected " + Clock(kMinGMT, true) + " to " +
                                           Clock(kMaxGMT, true));

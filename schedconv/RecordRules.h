@@ -32,13 +32,26 @@ constexpr bool CoversWholeDay(int startMin, int endMin) {
     return next == startMin || end == startMin;
 }
 
-// Complete and in range, with the setters' bounds; the offset counts only with the flag set.
+// Each field within its range, with the setters' bounds.
+constexpr bool IsFreqInRange(int freq) {
+    return freq >= kMinFreq && freq <= kMaxFreq;
+}
+constexpr bool IsDayInRange(int day) {
+    return day >= kMinDay && day <= kMaxDay;
+}
+constexpr bool IsMinuteInRange(int minute) {
+    return minute >= kMinMinute && minute <= kMaxMinute;
+}
+constexpr bool IsGMTInRange(int gmtMin) {
+    return gmtMin >= kMinGMT && gmtMin <= kMaxGMT;
+}
+
+// Complete and in range; the offset counts only with the flag set.
 constexpr bool IsValidRecord(int freq, int startDay, int endDay, int startMin, int endMin,
                              bool gmtTime, int gmtMin) {
-    return freq >= kMinFreq && freq <= kMaxFreq && startDay >= kMinDay && startDay <= kMaxDay &&
-           endDay >= kMinDay && endDay <= kMaxDay && startMin >= kMinMinute &&
-           startMin <= kMaxMinute && endMin >= kMinMinute && endMin <= kMaxMinute &&
-           (!gmtTime || (gmtMin >= kMinGMT && gmtMin <= kMaxGMT));
+    return IsFreqInRange(freq) && IsDayInRange(startDay) && IsDayInRange(endDay) &&
+           IsMinuteInRange(startMin) && IsMinuteInRange(endMin) &&
+           (!gmtTime || IsGMTInRange(gmtMin));
 }
 
 // How many days a range of valid days covers, first to last, wrapping past Saturday: 1 to 7.
