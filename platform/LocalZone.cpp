@@ -106,11 +106,16 @@ bool FindChange(std::int64_t before, std::int64_t after, std::int64_t eastBefore
     return true;
 }
 
+// The next reading from `last` towards `to`: at most kChangeGap on.
+std::int64_t StepTowards(std::int64_t last, std::int64_t to) {
+    return to - last > kChangeGap ? last + kChangeGap : to;
+}
+
 // Reads (last, to] into the table, whose offset at `last` is its latest; `last` moves on with
 // each reading, so a failure leaves the table exact up to it.
 bool ReadForward(OffsetTable& table, std::int64_t& last, std::int64_t to) {
     while (last < to) {
-        const std::int64_t step = to - last > kChangeGap ? last + kChangeGap : to;
+        const std::int64_t step = StepTowards(last, to);
         const std::int64_t eastBefore = table.Offset(table.ChangeCount());
         std::int64_t east = 0;
         if (!Read(step, east)) {
@@ -185,7 +190,7 @@ bool Cover(ProbedWindow* window, std::int64_t first, std::int64_t last) noexcept
 
 // One step forward, towards `to`, for a search that needs more of the window.
 bool StepForward(ProbedWindow& window, std::int64_t to) noexcept {
-    const std::int64_t step = to - window.last > kChangeGap ? window.last + kChangeGap : to;
+    const std::int64_t step = StepTowards(window.last, to);
     return Guarded(window,
                    [&window, step] { return ReadForward(window.table, window.last, step); });
 }

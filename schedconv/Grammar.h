@@ -279,6 +279,16 @@ inline constexpr FieldReader kFieldReaders[kFieldCount] = {
 // field's reader tell; otherwise `verdict` is the reader's, and `rest` is past the field's
 // delimiter, as SplitField leaves it.
 
+// Where the field in `rest` starts: after its white space.
+inline const char* FieldStart(std::string_view rest) noexcept {
+    const char* from = rest.data();
+    const char* const textEnd = from + rest.size();
+    while (from != textEnd && IsSpace(*from)) {
+        ++from;
+    }
+    return from;
+}
+
 // Where the field read from `rest` as the renderer writes it with `pattern` ends, or nullptr.
 inline const char* ScanWrittenField(const CataloguePatterns& texts, const Pattern& pattern,
                                     std::string_view rest, std::string_view kinds,
@@ -286,11 +296,8 @@ inline const char* ScanWrittenField(const CataloguePatterns& texts, const Patter
     if (!texts.readsWritten) {
         return nullptr;
     }
-    const char* from = rest.data();
-    const char* const textEnd = from + rest.size();
-    while (from != textEnd && IsSpace(*from)) {
-        ++from;
-    }
+    const char* const from = FieldStart(rest);
+    const char* const textEnd = rest.data() + rest.size();
     return ScanWritten<true>(pattern, from, textEnd, texts.fieldStops,
                              static_cast<unsigned char>(texts.fieldDelimiter.front()), kinds, v);
 }
@@ -299,11 +306,8 @@ inline const char* ScanWrittenField(const CataloguePatterns& texts, const Patter
 // delimiter; nullptr otherwise.
 inline const char* WrittenWhole(const CataloguePatterns& texts, std::string_view rest,
                                 std::string_view text) noexcept {
-    const char* from = rest.data();
-    const char* const textEnd = from + rest.size();
-    while (from != textEnd && IsSpace(*from)) {
-        ++from;
-    }
+    const char* const from = FieldStart(rest);
+    const char* const textEnd = rest.data() + rest.size();
     if (static_cast<std::size_t>(textEnd - from) < text.size() ||
         !SameBytes(from, text.data(), text.size())) {
         return nullptr;
